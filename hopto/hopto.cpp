@@ -1,0 +1,1 @@
+int HOPTOMain(int, char**) { return 0; }

@@ -1,0 +1,1 @@
+int IsthereMain(int, char**) { return 0; }

@@ -1,0 +1,37 @@
+// Files read and written as raw bytes. Opening answers false and leaves the
+// error number for LastError(); so do failing reads, writes and closes.
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace plat {
+
+class File {
+public:
+    enum class Mode {
+        Read,    // existing file, reading
+        Create,  // create or truncate, writing
+        Append,  // existing file, writing at its end
+    };
+    File() = default;
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool Open(const std::string& path, Mode mode);
+    // Bytes read into buf (0 at the end), or -1 on failure.
+    long long Read(void* buf, std::size_t n);
+    // False unless all n bytes were written.
+    bool Write(const void* buf, std::size_t n);
+    bool Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+private:
+    long long fd_ = -1;  // a file descriptor or a HANDLE value
+};
+
+// Writes the whole text to a temporary file in the same directory and renames
+// it over path, so path is either the old file or the complete new one.
+bool ReplaceFileContents(const std::string& path, const std::string& text);
+
+}  // namespace plat

@@ -1,0 +1,34 @@
+// Operations on whole files and directories. Each answers true on success;
+// on failure it answers false and leaves the error number for LastError().
+//
+// CopyOneFile replaces an existing target and keeps the source's last-write time
+// (and permissions). It writes the data to a hidden temporary file in the
+// target's directory and renames that over the target, so the target is
+// either the old file or the complete new one, and no temporary file is left
+// behind on failure. It fails, touching nothing, when source and target are
+// the same file or when the target exists and is read-only.
+//
+// MoveOneFile replaces an existing target. Across file systems (POSIX) or drives
+// (Windows) it copies as CopyOneFile does and then deletes the source. It fails
+// when the target directory does not exist.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace plat {
+
+// The attribute bits of dir_search.h for one path, or nothing when the path
+// cannot be queried (missing, unreachable, not a valid name).
+std::optional<unsigned> GetAttributes(const std::string& path);
+
+bool EraseFile(const std::string& path);  // fails on a read-only file
+bool MakeDir(const std::string& path);  // one level
+bool RemoveDir(const std::string& path);  // only an empty one
+bool CopyOneFile(const std::string& source, const std::string& target);
+bool MoveOneFile(const std::string& source, const std::string& target);
+
+// True when both paths exist and name the same directory by identity
+// (volume and file id, or device and inode).
+bool SameDirectory(const std::string& a, const std::string& b);
+
+}  // namespace plat

@@ -1,0 +1,18 @@
+// What a program learns about its own process.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace plat {
+
+// Full path of the running program file.
+std::string ProgramFilePath();
+
+// The raw command line as the process received it (Windows), or nothing
+// where the system hands over an argument vector instead (POSIX).
+std::optional<std::string> RawCommandLine();
+
+// Standard output takes bytes as written: no line-end translation.
+void SetStdoutBinary();
+
+}  // namespace plat

@@ -1,0 +1,1 @@
+int TaskmillMain(int, char**) { return 0; }

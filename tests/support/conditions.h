@@ -1,0 +1,17 @@
+// Named conditions for platform-specific expectations, so test bodies read
+// "if (!HasDrives()) GTEST_SKIP()" rather than carrying #ifdefs.
+#pragma once
+
+namespace ts {
+
+// The Windows build (run under Wine here).
+bool IsWindowsBuild();
+// Paths may carry a drive prefix such as "C:".
+inline bool HasDrives() { return IsWindowsBuild(); }
+// Batch files can be run through cmd.exe.
+inline bool HasCommandInterpreter() { return IsWindowsBuild(); }
+// The running user is exempt from permission checks (root on POSIX), so a
+// read-only directory can still be written into.
+bool IgnoresPermissions();
+
+}  // namespace ts

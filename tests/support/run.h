@@ -1,0 +1,34 @@
+// Runs a built program as a user would, in a chosen directory, and captures
+// its standard output byte for byte and its exit code.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace ts {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// The path of one of the built programs, from the variable that CTest sets
+// ("TWINFOLD_EXE", "HOPTO_EXE", "TASKMILL_EXE", "ISTHERE_EXE").
+std::string ProgramPath(const char* envName);
+
+// args are handed over as separate arguments (quoted for the Windows command
+// line where needed); stdinText is what the program reads from standard input.
+RunResult Run(const std::string& program, const std::vector<std::string>& args,
+              const std::string& cwd, const std::string& stdinText = {});
+
+// Windows only: the command line after the program name, exactly as given.
+RunResult RunRaw(const std::string& program, const std::string& tail, const std::string& cwd);
+
+// Runs a batch file through the command interpreter (Windows only).
+RunResult RunBatch(const std::string& batchFile, const std::string& cwd);
+
+// "\r\n" for the programs' text-mode output on Windows, "\n" on POSIX.
+const char* NativeNewline();
+// Joins lines, each ended by the given line end.
+std::string Lines(const std::vector<std::string>& lines, const char* eol);
+
+}  // namespace ts

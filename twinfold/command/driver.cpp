@@ -1,0 +1,1 @@
+int TwinfoldMain(int, char**) { return 0; }

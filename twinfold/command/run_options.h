@@ -1,0 +1,18 @@
+// The switch values of a run: written while the invocation is read, read-only
+// afterwards. A leaf header that both halves of the program use.
+#pragma once
+#include <string>
+
+struct RunOptions {
+    bool Quiet = false;        // "/q": no per-file messages
+    bool Recurse = false;      // "/r", "/r#"; "/nr" clears
+    bool SkipSubdirs = false;  // "/r#"
+    std::string RecurseSkips;  // the characters after "/r"
+    float PtoUse = 2.0f;       // "/p": probability of acting on a marked file
+    bool Terminate = true;     // "/t"; "/nt" clears
+    bool CtrlZ = false;        // "/ctrlz"; "/nctrlz" clears
+    bool Confirm = false;      // "/c"; "/nc" clears
+};
+
+// The one record of the run.
+RunOptions& Options();

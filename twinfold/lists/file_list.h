@@ -1,0 +1,71 @@
+// File entries and file lists: one list per side of a directory pair, one
+// entry per file, in the order the directory search returned them.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct FileInf {
+    std::uint8_t Marked = 0;
+    std::string Name;       // long name, no directory part
+    std::int64_t Size = 0;  // the full size in bytes
+    int Second = 0, Minute = 0, Hour = 0, Day = 1, Month = 1, Year = 1980;
+    int Partner = -1;       // index of the same-named entry in the other list
+    bool Copied = false;    // set by CopyTo when this entry's copy succeeded
+};
+
+// Criterion codes of FileList::Mark and FileList::MarkUnary.
+enum MatchType : int {
+    Size0 = -1, NotSize0 = -2, EightDot3 = -3, NotEightDot3 = -4,
+    Only = 1, Older = 4, Newer = 5, SameLength = 6, DifferentLength = 7,
+    Longer = 8, Shorter = 9, Matches = 10, Nonmatches = 11, Mismatches = 12,
+    ByteMatches = 13, ByteMismatches = 15, ExactMatches = 16,
+    ExactMismatches = 17, DateMismatches = 18,
+};
+
+enum class PartnerToo { No, Yes };
+
+class FileList {
+public:
+    explicit FileList(int columns);
+    virtual ~FileList() = default;
+
+    // The file operations, in this slot order.
+    virtual void Delete();
+    virtual void CopyTo(const std::string& targetDir);
+    virtual void MoveTo(const std::string& targetDir);
+    virtual void CopyFrom(const std::string& fileSet);
+
+    void SetAllMarks(int value);
+    void MarkEntry(int index);
+    void List() const;
+    void Mark(MatchType type, FileList& other, PartnerToo partnerToo);
+    void MarkUnary(MatchType type);
+
+    int NFiles() const { return static_cast<int>(Files.size()); }
+
+    std::string MyPath;   // ends in a separator or a colon, or is empty
+    std::string MyFiles;  // the masks joined by " & "
+    int NColumns;
+    int ColumnWidth;
+    std::vector<FileInf> Files;
+};
+
+class Disk_FileList : public FileList {
+public:
+    explicit Disk_FileList(const std::string& fileSet);
+    void Open(const std::string& fileSet);
+
+    void Delete() override;
+    void CopyTo(const std::string& targetDir) override;
+    void MoveTo(const std::string& targetDir) override;
+    void CopyFrom(const std::string& fileSet) override;
+};
+
+// The list factory: halts with "Packed file lists not implemented." when the
+// second character of the text is "@".
+std::unique_ptr<FileList> MakeFileList(const std::string& fileSet);
+
+// True when a search of the path for every entry finds at least one.
+bool IsaDir(const std::string& path);

@@ -1,0 +1,2 @@
+int TwinfoldMain(int argc, char** argv);
+int main(int argc, char** argv) { return TwinfoldMain(argc, argv); }

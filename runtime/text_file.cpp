@@ -1,1 +1,102 @@
-// placeholder
+#include "runtime/text_file.h"
+
+#include "platform/error.h"
+#include "runtime/short_text.h"
+
+namespace rt {
+
+namespace {
+constexpr std::size_t BufferSize = 64 * 1024;
+constexpr int CtrlZ = 26;
+}  // namespace
+
+bool TextReader::Open(const std::string& path) {
+    pos_ = len_ = 0;
+    atEof_ = false;
+    error_ = 0;
+    if (file_.IsOpen()) file_.Close();
+    return file_.Open(path, plat::File::Mode::Read);
+}
+
+int TextReader::Peek() {
+    if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_]);
+    if (error_ != 0) return -2;
+    if (atEof_) return -1;
+    buf_.resize(BufferSize);
+    const long long got = file_.Read(buf_.data(), buf_.size());
+    if (got < 0) {
+        error_ = plat::LastError();
+        if (error_ == 0) error_ = plat::err::GeneralFailure;
+        return -2;
+    }
+    pos_ = 0;
+    len_ = static_cast<std::size_t>(got);
+    if (len_ == 0) {
+        atEof_ = true;
+        return -1;
+    }
+    return static_cast<unsigned char>(buf_[0]);
+}
+
+bool TextReader::AtEnd() {
+    const int c = Peek();
+    return c == -1 || c == CtrlZ;
+}
+
+bool TextReader::ReadLine(std::string& line) {
+    line.clear();
+    if (AtEnd()) return true;
+    for (;;) {
+        const int c = Peek();
+        if (c == -2) {
+            plat::SetError(error_);
+            return false;
+        }
+        if (c == -1) return true;
+        Take();
+        if (c == '\n') return true;
+        if (c == '\r') {
+            const int next = Peek();
+            if (next == '\n') Take();
+            if (next == -2) {
+                plat::SetError(error_);
+                return false;
+            }
+            return true;
+        }
+        if (line.size() < MaxText) line += static_cast<char>(c);
+    }
+}
+
+bool TextReader::Close() {
+    const bool closed = file_.Close();
+    if (error_ != 0) {
+        plat::SetError(error_);
+        return false;
+    }
+    return closed;
+}
+
+std::string CrLfText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool WriteTextFile(const std::string& path, const std::vector<std::string>& lines) {
+    plat::File file;
+    if (!file.Open(path, plat::File::Mode::Create)) return false;
+    const std::string text = CrLfText(lines);
+    if (!file.Write(text.data(), text.size())) {
+        const unsigned error = plat::LastError();
+        file.Close();
+        plat::SetError(error);
+        return false;
+    }
+    return file.Close();
+}
+
+}  // namespace rt

@@ -2,11 +2,13 @@
 // Reading: a line ends at CR, LF or CR LF; a line read takes at most 255
 // characters and the rest of a longer line is skipped up to and including its
 // line end; the file is at its end when nothing is left or the next unread
-// character is Ctrl-Z (so a Ctrl-Z counts only at a line start). Reading at the
-// end gives an empty line.
+// character is Ctrl-Z. Reading a line does not stop at a Ctrl-Z, so a Ctrl-Z
+// ends the file only at a line start. Reading at the end gives an empty line
+// and consumes nothing.
 // Writing: every line is followed by CR LF.
-// Failures leave the error number for plat::LastError().
+// Failures answer false and leave the error number for plat::LastError().
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,12 @@ namespace rt {
 class TextReader {
 public:
     bool Open(const std::string& path);
+    // True at the end of the file or before a Ctrl-Z. A read that fails here
+    // answers false and makes the next ReadLine (and Close) fail.
     bool AtEnd();
-    // False when a read fails.
+    // False when a read fails; the line is then what was read before it.
     bool ReadLine(std::string& line);
+    // False when closing fails or when a read failed earlier.
     bool Close();
 
 private:
@@ -28,10 +33,15 @@ private:
     plat::File file_;
     std::vector<char> buf_;
     std::size_t pos_ = 0, len_ = 0;
-    bool failed_ = false;
+    bool atEof_ = false;
+    unsigned error_ = 0;  // the error of a failed read, 0 while none failed
 };
 
 // The lines of a text file as written (each with CR LF), joined.
 std::string CrLfText(const std::vector<std::string>& lines);
+
+// Creates or replaces the file and writes the lines, each with CR LF.
+// A failure leaves whatever was written so far.
+bool WriteTextFile(const std::string& path, const std::vector<std::string>& lines);
 
 }  // namespace rt

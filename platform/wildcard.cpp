@@ -1,1 +1,184 @@
-// placeholder
+#include "platform/wildcard.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/unicode_case.h"
+
+namespace plat {
+
+namespace {
+
+// Tokens of a rewritten mask; every other value is an upper-cased code point.
+constexpr char32_t kStar = 0x110000;     // any run
+constexpr char32_t kDosStar = 0x110001;  // any run short of the name's last dot
+constexpr char32_t kDosQm = 0x110002;    // one non-dot character, or nothing at a dot or the end
+constexpr char32_t kDosDot = 0x110003;   // a dot, or nothing at the end
+
+// Bytes that are no valid UTF-8 are taken as code page 1252 characters, so that
+// names in the Windows ANSI code page still fold their letters.
+char32_t Cp1252(unsigned char b) {
+    static const char16_t k80[32] = {
+        0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    return b >= 0x80 && b < 0xA0 ? k80[b - 0x80] : b;
+}
+
+// Length of the valid UTF-8 sequence at s[i] and its code point, or 0.
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    std::size_t len;
+    char32_t min;
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    }
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2, cp = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3, cp = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4, cp = b0 & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+void Decode(std::string_view s, std::vector<char32_t>& out) {
+    out.clear();
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp;
+        std::size_t len = DecodeUtf8(s, i, cp);
+        if (len == 0) {
+            cp = Cp1252(static_cast<unsigned char>(s[i]));
+            len = 1;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+}
+
+bool IsTrailingDrop(char32_t c) { return c == '.' || c == ' '; }
+
+// The mask as the file system sees it: trailing dots and spaces dropped, the
+// whole mask "*.*" made "*", and "*" and "?" turned into the DOS forms that
+// reproduce the old 8.3 matching.
+void Rewrite(std::string_view mask, std::vector<char32_t>& expr) {
+    Decode(mask, expr);
+    const bool endedInDot = !expr.empty() && expr.back() == '.';
+    while (!expr.empty() && IsTrailingDrop(expr.back())) expr.pop_back();
+    if (expr.size() == 3 && expr[0] == '*' && expr[1] == '.' && expr[2] == '*') {
+        expr.assign(1, kStar);
+        return;
+    }
+    const std::size_t n = expr.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char32_t c = expr[i];
+        const char32_t prev = i > 0 ? expr[i - 1] : 0;
+        if (c == '.' && prev == '*') expr[i - 1] = kDosStar;
+        if (c == '?' || c == '*') {
+            if (prev == '.') expr[i - 1] = kDosDot;
+        }
+    }
+    for (char32_t& c : expr) {
+        if (c == '*') c = kStar;
+        else if (c == '?' || c == '>') c = kDosQm;
+        else if (c == '<') c = kDosStar;
+        else if (c == '"') c = kDosDot;
+        else c = UpperCase(c);
+    }
+    if (endedInDot && n > 0 && expr[n - 1] == kStar) expr[n - 1] = kDosStar;
+}
+
+// Matches expression against name; memo holds one byte per (expression
+// position, name position): 0 unknown, 1 no, 2 yes.
+class Matcher {
+public:
+    Matcher(const std::vector<char32_t>& e, const std::vector<char32_t>& n,
+            std::vector<unsigned char>& memo)
+        : e_(e), n_(n), memo_(memo) {
+        lastDot_ = n.size();
+        for (std::size_t i = n.size(); i > 0; --i)
+            if (n[i - 1] == '.') {
+                lastDot_ = i - 1;
+                break;
+            }
+        memo_.assign((e.size() + 1) * (n.size() + 1), 0);
+    }
+
+    bool Match(std::size_t pi, std::size_t ni) {
+        unsigned char& m = memo_[pi * (n_.size() + 1) + ni];
+        if (m == 0) m = Compute(pi, ni) ? 2 : 1;
+        return m == 2;
+    }
+
+private:
+    bool Compute(std::size_t pi, std::size_t ni) {
+        const std::size_t nn = n_.size();
+        if (pi == e_.size()) return ni == nn;
+        const char32_t c = e_[pi];
+        if (c == kStar) {
+            for (std::size_t k = ni; k <= nn; ++k)
+                if (Match(pi + 1, k)) return true;
+            return false;
+        }
+        if (c == kDosStar) {
+            for (std::size_t k = ni;; ++k) {
+                if (Match(pi + 1, k)) return true;
+                if (k == nn || k == lastDot_) return false;
+            }
+        }
+        if (c == kDosQm) {
+            if (ni == nn || n_[ni] == '.') {
+                std::size_t pj = pi;
+                while (pj < e_.size() && e_[pj] == kDosQm) ++pj;
+                return Match(pj, ni);
+            }
+            return Match(pi + 1, ni + 1);
+        }
+        if (c == kDosDot) {
+            if (ni == nn) return Match(pi + 1, ni);
+            return n_[ni] == '.' && Match(pi + 1, ni + 1);
+        }
+        return ni < nn && UpperCase(n_[ni]) == c && Match(pi + 1, ni + 1);
+    }
+
+    const std::vector<char32_t>& e_;
+    const std::vector<char32_t>& n_;
+    std::size_t lastDot_;
+    std::vector<unsigned char>& memo_;
+};
+
+}  // namespace
+
+bool WildcardMatch(std::string_view mask, std::string_view name) {
+    if (name.empty()) return false;
+    // The reused buffers keep a directory scan free of allocations per name.
+    static thread_local std::vector<char32_t> expr, chars;
+    static thread_local std::vector<unsigned char> memo;
+    Rewrite(mask, expr);
+    if (expr.empty()) return false;
+    if (expr.size() == 1 && expr[0] == kStar) return true;
+    // "." and ".." are matched as the empty name: only a mask of nothing but
+    // wildcards finds them, as the Windows search does.
+    if (name == "." || name == "..") chars.clear();
+    else Decode(name, chars);
+    return Matcher(expr, chars, memo).Match(0, 0);
+}
+
+bool HasWildcards(std::string_view mask) {
+    for (char c : mask)
+        if (c == '*' || c == '?' || c == '<' || c == '>' || c == '"') return true;
+    return false;
+}
+
+}  // namespace plat

@@ -1,1 +1,30 @@
-// placeholder
+// POSIX only: the program's own path from /proc; the argument vector needs no raw command line.
+#include "platform/process.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <vector>
+
+#include "platform/posix/os_error.h"
+
+namespace plat {
+
+std::string ProgramFilePath() {
+    std::vector<char> buf(PATH_MAX);
+    for (;;) {
+        const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0) {
+            posix::CaptureErrno();
+            return {};
+        }
+        if (static_cast<std::size_t>(n) < buf.size()) return std::string(buf.data(), static_cast<std::size_t>(n));
+        buf.resize(buf.size() * 2);
+    }
+}
+
+std::optional<std::string> RawCommandLine() { return std::nullopt; }
+
+void SetStdoutBinary() {}
+
+}  // namespace plat

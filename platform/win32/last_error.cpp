@@ -1,1 +1,1 @@
-// placeholder
+// Win32 only: placeholder

@@ -1,2 +1,3 @@
-int HOPTOMain(int argc, char** argv);
+#include "hopto/hopto.h"
+
 int main(int argc, char** argv) { return HOPTOMain(argc, argv); }

@@ -1,2 +1,3 @@
-int IsthereMain(int argc, char** argv);
+#include "isthere/isthere.h"
+
 int main(int argc, char** argv) { return IsthereMain(argc, argv); }

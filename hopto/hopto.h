@@ -1,0 +1,34 @@
+// HOPTO: checks a drive:directory argument and writes the two-line batch file
+// "WayhopTemp.Bat" next to the program, which the calling script then runs to
+// change drive and directory.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hopto {
+
+enum ExitCode : int { Written = 0, UsageShown = 1, WriteFailed = 217 };
+
+// The program's directory (up to and including its last separator or drive
+// colon) followed by "WayhopTemp.Bat", cut at 255 characters.
+std::string BatchFilePath(const std::string& programFile);
+
+// The two lines for an argument ("C:" and "cd \"\\TEMP\"" for c:\temp), or
+// nothing when the argument is no drive:directory specification.
+std::optional<std::vector<std::string>> BatchLines(const std::string& argument);
+
+// The I/O error code for an operating-system error number, and its text.
+unsigned IoErrorCode(unsigned osError);
+std::string IoErrorText(unsigned ioCode);
+// The lines of the report that ends a run whose batch file cannot be written.
+std::vector<std::string> WriteFailureReport(unsigned ioCode, std::uint32_t address,
+                                            const std::string& batchPath);
+
+// The whole run on the split arguments.
+int Run(const std::vector<std::string>& args, const std::string& batchPath);
+
+}  // namespace hopto
+
+int HOPTOMain(int argc, char** argv);

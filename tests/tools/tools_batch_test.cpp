@@ -1,0 +1,98 @@
+// HOPTO and Isthere in the batch scripts they are made for, run by the
+// command interpreter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "tests/support/conditions.h"
+#include "tests/support/fixture.h"
+#include "tests/support/run.h"
+#include "tests/tools/tool_copy.h"
+
+namespace {
+
+using tools_test::CrLf;
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+class ToolsBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ts::HasCommandInterpreter()) GTEST_SKIP();
+    }
+    ts::RunResult RunScript(const std::string& script) {
+        ts::WriteFile(dir_ / "script.bat", script);
+        return ts::RunBatch(dir_ / "script.bat", dir_.Path());
+    }
+    ts::TempDir dir_;
+};
+
+// A script that jumps to a directory with HOPTO and prints where it ended up.
+std::string HopScript(const std::string& hopto, const std::string& target) {
+    const std::string batch = hopto.substr(0, hopto.find_last_of('\\') + 1) + "WayhopTemp.Bat";
+    return CrLf({"@echo off", "\"" + hopto + "\" \"" + target + "\"", "if errorlevel 1 goto failed",
+                 "call \"" + batch + "\"", "cd", "goto end", ":failed", "echo failed", ":end"});
+}
+
+TEST_F(ToolsBatchTest, ScriptRunningTheHoptoBatchFileLandsInTheTarget) {
+    const std::string hopto = tools_test::CopyProgram("HOPTO_EXE", dir_ / "bin");
+    const std::string target = dir_ / "Target Dir";
+    ts::MakeDirs(target);
+    const auto r = RunScript(HopScript(hopto, target));
+    EXPECT_EQ(r.exitCode, 0);
+    // HOPTO upper-cases the path; the file system finds it regardless.
+    EXPECT_EQ(Upper(r.output), Upper(target) + "\r\n");
+}
+
+TEST_F(ToolsBatchTest, ScriptRunningTheHoptoBatchFileSwitchesTheDrive) {
+    const std::string hopto = tools_test::CopyProgram("HOPTO_EXE", dir_ / "bin");
+    const auto r = RunScript(HopScript(hopto, "c:\\windows"));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(Upper(r.output), "C:\\WINDOWS\r\n");
+}
+
+TEST_F(ToolsBatchTest, ScriptSkipsTheBatchFileWhenHoptoPrintsUsage) {
+    const std::string hopto = tools_test::CopyProgram("HOPTO_EXE", dir_ / "bin");
+    const auto r = RunScript(HopScript(hopto, "temp"));
+    EXPECT_EQ(r.output, CrLf({"Halting because: Illegal drive:directory specification.",
+                              "Invoke with: HOPTO DriveLetter:PathName",
+                              "  to change drive & directory to that path.",
+                              "  For example: HOPTO C:\\temp.", "failed"}));
+}
+
+TEST_F(ToolsBatchTest, ScriptBranchesOnIsthereErrorlevel) {
+    const std::string isthere = ts::ProgramPath("ISTHERE_EXE");
+    ts::MakeDirs(dir_ / "present dir");
+    const auto r = RunScript(CrLf({
+        "@echo off",
+        "call :probe \"" + (dir_ / "present dir") + "\"",
+        "call :probe \"" + (dir_ / "absent dir") + "\"",
+        "call :probe \"" + (dir_ / "script.bat") + "\"",
+        "call :probe",
+        "goto :eof",
+        ":probe",
+        "\"" + isthere + "\" %1",
+        "if errorlevel 2 goto help",
+        "if errorlevel 1 goto missing",
+        "echo found",
+        "goto :eof",
+        ":missing",
+        "echo missing",
+        "goto :eof",
+        ":help",
+        "echo help",
+        "goto :eof",
+    }));
+    EXPECT_EQ(r.output, CrLf({"found", "missing", "missing", "Invoke with: Isthere  DirName",
+                              "The program sets the DOS errorlevel = ", "   0 : if the directory exists.",
+                              "   1 : if it does not.", "   2 : if these help lines are produced.",
+                              "help"}));
+}
+
+}  // namespace

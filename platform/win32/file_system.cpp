@@ -1,1 +1,67 @@
-// Win32 only: placeholder
+// Win32 only: GetFileAttributesA, DeleteFileA, CreateDirectoryA, RemoveDirectoryA, MoveFileExA and directory identity.
+#include "platform/file_system.h"
+
+#include <windows.h>
+
+#include "platform/error.h"
+#include "platform/win32/copy.h"
+#include "platform/win32/os_error.h"
+
+namespace plat {
+
+std::optional<unsigned> GetAttributes(const std::string& path) {
+    const DWORD a = GetFileAttributesA(path.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) {
+        win32::CaptureLastError();
+        return std::nullopt;
+    }
+    return static_cast<unsigned>(a);
+}
+
+bool EraseFile(const std::string& path) {
+    if (DeleteFileA(path.c_str())) return true;
+    win32::CaptureLastError();
+    return false;
+}
+
+bool MakeDir(const std::string& path) {
+    if (CreateDirectoryA(path.c_str(), nullptr)) return true;
+    win32::CaptureLastError();
+    return false;
+}
+
+bool RemoveDir(const std::string& path) {
+    if (RemoveDirectoryA(path.c_str())) return true;
+    win32::CaptureLastError();
+    return false;
+}
+
+bool CopyOneFile(const std::string& source, const std::string& target) {
+    return win32::CopyViaTemporary(source, target);
+}
+
+bool MoveOneFile(const std::string& source, const std::string& target) {
+    // Stated here rather than left to the file system, which may not hold a
+    // read-only attribute of its own (Wine run by root).
+    const DWORD attrs = GetFileAttributesA(target.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY)) {
+        BY_HANDLE_FILE_INFORMATION is, it;
+        if (!win32::IdentityOf(source, is) || !win32::IdentityOf(target, it) || !win32::SameFile(is, it)) {
+            SetError(err::AccessDenied);
+            return false;
+        }
+    }
+    if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+        return true;
+    win32::CaptureLastError();
+    return false;
+}
+
+bool SameDirectory(const std::string& a, const std::string& b) {
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    if (!win32::IdentityOf(a, ia) || !win32::IdentityOf(b, ib)) return false;
+    return (ia.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (ib.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           win32::SameFile(ia, ib);
+}
+
+}  // namespace plat

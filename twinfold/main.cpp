@@ -1,2 +1,3 @@
-int TwinfoldMain(int argc, char** argv);
+#include "twinfold/command/driver.h"
+
 int main(int argc, char** argv) { return TwinfoldMain(argc, argv); }

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "twinfold/command/halt.h"
 
@@ -6,39 +7,42 @@ namespace {
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
 
-// When dest is a itself, assigning a first would be a no-op anyway, so the
-// joins reduce to appends in that case.
+// The parts may be views of the destination itself (the destination as the
+// first part is the documented case), so every join builds its result apart
+// and only then replaces or extends the destination.
 void Join2(std::string& dest, std::string_view a, std::string_view b) {
-    if (a.data() != dest.data()) dest.assign(a);
-    dest.append(b);
+    std::string joined;
+    joined.reserve(a.size() + b.size());
+    joined.append(a).append(b);
+    dest = std::move(joined);
 }
 
 void Join3(std::string& dest, std::string_view a, std::string_view b, std::string_view c) {
-    Join2(dest, a, b);
-    dest.append(c);
+    std::string joined;
+    joined.reserve(a.size() + b.size() + c.size());
+    joined.append(a).append(b).append(c);
+    dest = std::move(joined);
 }
 
 void Join5(std::string& dest, std::string_view a, std::string_view b, std::string_view c,
            std::string_view d, std::string_view e) {
-    Join3(dest, a, b, c);
-    dest.append(d);
-    dest.append(e);
+    std::string joined;
+    joined.reserve(a.size() + b.size() + c.size() + d.size() + e.size());
+    joined.append(a).append(b).append(c).append(d).append(e);
+    dest = std::move(joined);
 }
 
 void Append2(std::string& dest, std::string_view a, std::string_view b) {
-    dest.append(a);
-    dest.append(b);
+    Join3(dest, dest, a, b);
 }
 
 void Append3(std::string& dest, std::string_view a, std::string_view b, std::string_view c) {
-    Append2(dest, a, b);
-    dest.append(c);
+    Join5(dest, dest, a, b, c, {});
 }
 
 void Append4(std::string& dest, std::string_view a, std::string_view b, std::string_view c,
              std::string_view d) {
-    Append3(dest, a, b, c);
-    dest.append(d);
+    Join5(dest, dest, a, b, c, d);
 }
 
 void DelChars(std::string& text, int p, int n) {

@@ -1,0 +1,71 @@
+#include "twinfold/command/actions.h"
+
+#include <initializer_list>
+
+#include "twinfold/command/halt.h"
+#include "twinfold/command/markers.h"
+#include "twinfold/lists/file_list.h"
+
+char ActionSuffix = ' ';
+
+namespace {
+
+// The compound actions mark by themselves, whatever the file markers marked.
+void MarkAfresh(FileList& list1, FileList& list2, std::initializer_list<const char*> markers) {
+    list1.SetAllMarks(0);
+    list2.SetAllMarks(0);
+    for (const char* m : markers) ApplyFileMarker(m, list1, list2);
+}
+
+}  // namespace
+
+void ActOf(const std::string& b, FileList& acting, FileList& other) {
+    if (EqualNoCase(b, "List"))
+        acting.List();
+    else if (EqualsEither(b, "CopyFrom", "Copy"))
+        acting.CopyTo(other.MyPath);
+    else if (EqualsEither(b, "MoveFrom", "Move"))
+        acting.MoveTo(other.MyPath);
+    else if (EqualsEither(b, "Delete", "Del"))
+        acting.Delete();
+    else
+        RunAbort2("Unrecognized action: ", b);
+}
+
+void ImplementAction(const std::string& w, FileList& list1, FileList& list2) {
+    if (EqualsEither(w, "Update1", "Up1")) {
+        MarkAfresh(list1, list2, {"Only2", "Newer2"});
+        ImplementAction("CopyFrom2", list1, list2);
+        return;
+    }
+    if (EqualsEither(w, "Update2", "Up2")) {
+        MarkAfresh(list1, list2, {"Only1", "Newer1"});
+        ImplementAction("CopyFrom1", list1, list2);
+        return;
+    }
+    if (EqualsAnyOf5(w, "UpdateB", "Synchronize", "Synch", "Sync", "Syn")) {
+        MarkAfresh(list1, list2, {"Only1", "Newer1", "Only2", "Newer2"});
+        ImplementAction("CopyB", list1, list2);
+        return;
+    }
+    const char suffix = w.empty() ? '\0' : w.back();
+    const std::string base = w.empty() ? w : w.substr(0, w.size() - 1);
+    switch (suffix) {
+    case '1':
+        ActionSuffix = suffix;
+        ActOf(base, list1, list2);
+        break;
+    case '2':
+        ActionSuffix = suffix;
+        ActOf(base, list2, list1);
+        break;
+    case 'B':
+    case 'b':
+        ActionSuffix = suffix;
+        ActOf(base, list1, list2);
+        ActOf(base, list2, list1);
+        break;
+    default:
+        RunAbort3("Action ", w, " does not end in 1, 2, or B.");
+    }
+}

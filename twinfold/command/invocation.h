@@ -1,0 +1,36 @@
+// Reading the invocation: the directory pairs (from the arguments or from a
+// control file), the action word, and the switches and file markers after it.
+#pragma once
+#include <string>
+#include <vector>
+
+struct DirPair {
+    std::string Dir1Str;  // a file set, optionally with drive and directory
+    std::string Dir2Str;  // a directory
+    bool operator==(const DirPair&) const = default;
+};
+
+// What the run does: filled while the invocation is read, unchanged afterwards.
+struct RunPlan {
+    std::vector<DirPair> Pairs;
+    std::string Action;
+    std::vector<std::string> Modifiers;  // the file markers as typed, in order
+
+    int NPairs() const { return static_cast<int>(Pairs.size()); }
+    int NModifiers() const { return static_cast<int>(Modifiers.size()); }
+};
+
+// The one plan of the run.
+RunPlan& Plan();
+
+// args are the arguments after the program name; positions below count from 0.
+void ReadDirectArgs(const std::vector<std::string>& args);
+void ReadControlFile(const std::vector<std::string>& args);
+// One line of a control file: a pair, a warning, or nothing.
+void ParseControlLine(const std::string& line);
+// Resets the switches that every invocation starts from, then sorts
+// args[first...] into switches and file markers.
+void ParseModifiers(const std::vector<std::string>& args, std::size_t first);
+// True (and the switch applied) when arg is a switch; otherwise nothing changes.
+bool ParseSwitch(const std::string& arg);
+[[noreturn]] void ShowUsage();

@@ -1,0 +1,10 @@
+// File markers: each adds marks to the two lists of a pair, never removes any.
+#pragma once
+#include <string>
+
+class FileList;
+
+// A pair word, or a one-sided base word with the suffix "1", "2", "B" or "b".
+void ApplyFileMarker(const std::string& marker, FileList& list1, FileList& list2);
+// One one-sided base word, the acting list marked against the other.
+void ApplySidedMarker(const std::string& base, FileList& acting, FileList& other);

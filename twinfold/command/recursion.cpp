@@ -1,0 +1,77 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/dir_search.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
+#include "twinfold/command/driver.h"
+#include "twinfold/command/halt.h"
+#include "twinfold/command/run_options.h"
+#include "twinfold/lists/file_list.h"
+
+namespace {
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The elements of a side text, split at ";" as the list reader splits them:
+// a trailing ";" adds no element, an empty text is one empty element.
+std::vector<std::string> Elements(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    do {
+        auto end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    } while (start < text.size());
+    return out;
+}
+
+std::string WithoutTrailingSeparator(const std::string& path) {
+    if (!path.empty() && plat::IsSeparator(path.back())) return path.substr(0, path.size() - 1);
+    return path;
+}
+
+}  // namespace
+
+std::string ChildFileSet(const std::string& t1, const FileList& list1) {
+    const auto elements = Elements(t1);
+    // One mask is passed on as the list took it.
+    if (elements.size() == 1) return list1.MyFiles;
+    std::string files = IsaDir(elements[0]) ? std::string("*.*") : SplitPath(elements[0]).Name;
+    for (std::size_t i = 1; i < elements.size(); ++i) Append2(files, ";", SplitPath(elements[i]).Name);
+    return files;
+}
+
+bool IsSkippedSubdir(char first) {
+    for (char c : Options().RecurseSkips)
+        if (UpperAscii(c) == UpperAscii(first)) return true;
+    return false;
+}
+
+void RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList& list2,
+                    const std::string& childFiles, const TopLevelDirs& top, CommonSubdirs common) {
+    const std::string sep(1, plat::Separator());
+    const std::string& otherTop = &scan == &list1 ? top.Side2 : top.Side1;
+    plat::DirSearch search(scan.MyPath + "*");
+    plat::DirEntry entry;
+    while (search.Next(entry)) {
+        const std::string& name = entry.name;
+        if (!(entry.attributes & plat::AttrDirectory)) continue;
+        if (name == "." || name == "..") continue;
+        if (Options().SkipSubdirs && IsSkippedSubdir(name[0])) continue;
+        if (common == CommonSubdirs::Skip && IsaDir(list1.MyPath + name)) continue;
+        // A side nested in the other must not be walked as its own subdirectory.
+        if (plat::SameDirectory(scan.MyPath + name, otherTop)) continue;
+        std::string child1, child2;
+        Join5(child1, list1.MyPath, name, sep, childFiles, {});
+        Join5(child2, list2.MyPath, name, sep, childFiles, {});
+        ProcessPair(child1, child2, &top);
+    }
+}
+
+void RemoveSideDir(const FileList& list) {
+    const std::string dir = WithoutTrailingSeparator(list.MyPath);
+    if (plat::RemoveDir(dir)) std::cout << "Deleting directory " << dir << EndLine;
+}

@@ -1,0 +1,93 @@
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "twinfold/command/halt.h"
+#include "twinfold/command/invocation.h"
+#include "twinfold/command/run_options.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The longest prefix of text (after leading white space) that reads as a
+// decimal number: sign, digits with an optional point, optional exponent.
+// Text without digits reads as 0. No range check: too large becomes infinite.
+float ReadNumber(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    const std::size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool digits = false;
+    while (i < text.size() && IsDigit(text[i])) ++i, digits = true;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) ++i, digits = true;
+    }
+    if (!digits) return 0.0f;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && IsDigit(text[j])) {
+            while (j < text.size() && IsDigit(text[j])) ++j;
+            i = j;
+        }
+    }
+    const std::string number = text.substr(start, i - start);
+    const double value = std::strtod(number.c_str(), nullptr);
+    if (value > FLT_MAX) return HUGE_VALF;
+    if (value < -FLT_MAX) return -HUGE_VALF;
+    return static_cast<float>(value);
+}
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+bool ParseSwitch(const std::string& arg) {
+    RunOptions& o = Options();
+    if (EqualNoCase(arg, "/q")) {
+        o.Quiet = true;
+    } else if (EqualNoCase(arg, "/r")) {
+        o.Recurse = true;
+        o.SkipSubdirs = false;
+    } else if (StartsWith(arg, "/r")) {
+        o.Recurse = true;
+        o.SkipSubdirs = true;
+        o.RecurseSkips = arg.substr(2);
+    } else if (StartsWith(arg, "/p")) {
+        o.PtoUse = ReadNumber(arg.substr(2));
+    } else if (EqualNoCase(arg, "/nr")) {
+        o.Recurse = false;
+    } else if (EqualNoCase(arg, "/t")) {
+        o.Terminate = true;
+    } else if (EqualNoCase(arg, "/nt")) {
+        o.Terminate = false;
+    } else if (EqualNoCase(arg, "/ctrlz")) {
+        o.CtrlZ = true;
+    } else if (EqualNoCase(arg, "/nctrlz")) {
+        o.CtrlZ = false;
+    } else if (EqualNoCase(arg, "/c")) {
+        o.Confirm = true;
+    } else if (EqualNoCase(arg, "/nc")) {
+        o.Confirm = false;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ParseModifiers(const std::vector<std::string>& args, std::size_t first) {
+    RunOptions& o = Options();
+    Plan().Modifiers.clear();
+    o.Recurse = false;
+    o.CtrlZ = false;
+    o.Terminate = true;
+    o.Confirm = false;
+    for (std::size_t i = first; i < args.size(); ++i)
+        if (!ParseSwitch(args[i])) Plan().Modifiers.push_back(args[i]);
+}

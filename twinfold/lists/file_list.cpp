@@ -1,1 +1,70 @@
-// placeholder
+// File lists: construction, the list factory, marks, the listing, and the
+// guard versions of the file operations.
+#include "twinfold/lists/file_list.h"
+
+#include <iostream>
+
+#include "twinfold/command/halt.h"
+#include "twinfold/lists/name_key.h"
+
+FileList::FileList(int columns) : NColumns(columns), ColumnWidth(80 / columns) {}
+
+void FileList::Delete() { RunAbort("FileList::Delete should not be called."); }
+
+void FileList::CopyTo(const std::string&) { RunAbort("FileList::CopyTo should not be called."); }
+
+void FileList::MoveTo(const std::string& targetDir) {
+    CopyTo(targetDir);
+    Delete();
+}
+
+void FileList::CopyFrom(const std::string&) {
+    RunAbort("FileList::CopyFrom should not be called.");
+}
+
+void FileList::SetAllMarks(int value) {
+    for (FileInf& f : Files) f.Marked = static_cast<std::uint8_t>(value);
+}
+
+void FileList::MarkEntry(int index) { Files[static_cast<std::size_t>(index)].Marked = 1; }
+
+void FileList::List() const {
+    bool any = false;
+    for (const FileInf& f : Files) any = any || f.Marked;
+    if (!any) return;
+
+    std::cout << "**************** In directory " << MyPath << MyFiles;
+    if (MyFiles.empty() || MyFiles.back() != ':') std::cout << ':';
+    std::cout << EndLine;
+
+    int column = 0;
+    for (const FileInf& f : Files) {
+        if (!f.Marked) continue;
+        std::cout << f.Name;
+        if (++column == NColumns) {
+            std::cout << EndLine;
+            column = 0;
+        } else if (f.Name.size() < static_cast<std::size_t>(ColumnWidth)) {
+            std::cout << std::string(static_cast<std::size_t>(ColumnWidth) - f.Name.size(), ' ');
+        }
+    }
+    if (column > 0) std::cout << EndLine;
+}
+
+const std::unordered_map<std::string, int>& FileList::NameIndex() const {
+    if (indexedCount_ != NFiles()) {
+        nameIndex_.clear();
+        nameIndex_.reserve(Files.size());
+        for (int i = 0; i < NFiles(); ++i)
+            nameIndex_.try_emplace(NameKey(Files[static_cast<std::size_t>(i)].Name), i);
+        indexedCount_ = NFiles();
+    }
+    return nameIndex_;
+}
+
+Disk_FileList::Disk_FileList(const std::string& fileSet) : FileList(4) { Open(fileSet); }
+
+std::unique_ptr<FileList> MakeFileList(const std::string& fileSet) {
+    if (fileSet.size() >= 2 && fileSet[1] == '@') RunAbort("Packed file lists not implemented.");
+    return std::make_unique<Disk_FileList>(fileSet);
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct FileInf {
@@ -45,12 +46,24 @@ public:
 
     int NFiles() const { return static_cast<int>(Files.size()); }
 
+    // Upper-cased name -> index of the first entry of that name; built on the
+    // first call and rebuilt only if the number of entries changed.
+    const std::unordered_map<std::string, int>& NameIndex() const;
+
     std::string MyPath;   // ends in a separator or a colon, or is empty
     std::string MyFiles;  // the masks joined by " & "
     int NColumns;
     int ColumnWidth;
     std::vector<FileInf> Files;
+
+private:
+    mutable std::unordered_map<std::string, int> nameIndex_;
+    mutable int indexedCount_ = -1;
 };
+
+// Which entries a delete pass takes: the marked ones, or (the second pass of a
+// move between drives) only those the copy pass copied.
+enum class DeleteScope { Marked, CopiedOnly };
 
 class Disk_FileList : public FileList {
 public:
@@ -61,6 +74,11 @@ public:
     void CopyTo(const std::string& targetDir) override;
     void MoveTo(const std::string& targetDir) override;
     void CopyFrom(const std::string& fileSet) override;
+
+    void DeleteEntries(DeleteScope scope);
+    // The move between drives: a copy pass, then a delete pass over the files
+    // that the copy pass copied.
+    void MoveByCopyThenDelete(const std::string& targetDir);
 };
 
 // The list factory: halts with "Packed file lists not implemented." when the

@@ -1,0 +1,93 @@
+// The list operations: which entries to handle, in list order. A file listed
+// twice (two masks matching it) is handled once per operation; its later
+// entries are passed over without a message.
+#include "twinfold/lists/file_ops.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <unordered_set>
+
+#include "twinfold/command/run_options.h"
+#include "twinfold/lists/list_paths.h"
+
+namespace {
+
+class SeenNames {
+public:
+    // True the first time a name is offered.
+    bool First(const std::string& name) { return seen_.insert(name).second; }
+
+private:
+    std::unordered_set<std::string> seen_;
+};
+
+}  // namespace
+
+bool ShouldAct(const FileList& list, std::string_view actionWord, int index,
+               std::istream& answers) {
+    const FileInf& entry = list.Files[static_cast<std::size_t>(index)];
+    if (!entry.Marked) return false;
+    const int r = std::rand() % 1000;
+    if (r > 1000.0 * static_cast<double>(Options().PtoUse)) return false;
+    if (!Options().Confirm) return true;
+    std::cout << actionWord << " file " << list.MyPath << entry.Name << "? " << std::flush;
+    char answer = 0;
+    if (!(answers >> answer)) return false;
+    return answer == 'y' || answer == 'Y';
+}
+
+bool ShouldAct(const FileList& list, std::string_view actionWord, int index) {
+    return ShouldAct(list, actionWord, index, std::cin);
+}
+
+MoveMethod ChooseMoveMethod(std::string_view fromDir, std::string_view targetDir,
+                            plat::PathStyle style) {
+    return SameDrive(fromDir, targetDir, style) ? MoveMethod::PerFile : MoveMethod::CopyThenDelete;
+}
+
+void Disk_FileList::DeleteEntries(DeleteScope scope) {
+    SeenNames seen;
+    for (int i = 0; i < NFiles(); ++i) {
+        const FileInf& entry = Files[static_cast<std::size_t>(i)];
+        if (scope == DeleteScope::CopiedOnly && !entry.Copied) continue;
+        if (!entry.Marked || !seen.First(entry.Name)) continue;
+        if (ShouldAct(*this, "Delete", i)) DiskFileDelete(MyPath, entry.Name);
+    }
+}
+
+void Disk_FileList::Delete() { DeleteEntries(DeleteScope::Marked); }
+
+void Disk_FileList::CopyTo(const std::string& targetDir) {
+    for (FileInf& entry : Files) entry.Copied = false;
+    SeenNames seen;
+    for (int i = 0; i < NFiles(); ++i) {
+        FileInf& entry = Files[static_cast<std::size_t>(i)];
+        if (!entry.Marked || !seen.First(entry.Name)) continue;
+        if (ShouldAct(*this, "Copy", i)) entry.Copied = DiskFileCopy(MyPath, entry.Name, targetDir);
+    }
+}
+
+void Disk_FileList::MoveByCopyThenDelete(const std::string& targetDir) {
+    CopyTo(targetDir);
+    DeleteEntries(DeleteScope::CopiedOnly);
+}
+
+void Disk_FileList::MoveTo(const std::string& targetDir) {
+    if (ChooseMoveMethod(MyPath, targetDir) == MoveMethod::CopyThenDelete) {
+        MoveByCopyThenDelete(targetDir);
+        return;
+    }
+    SeenNames seen;
+    for (int i = 0; i < NFiles(); ++i) {
+        const FileInf& entry = Files[static_cast<std::size_t>(i)];
+        if (!entry.Marked || !seen.First(entry.Name)) continue;
+        if (ShouldAct(*this, "Move", i)) DiskFileMove(MyPath, entry.Name, targetDir);
+    }
+}
+
+void Disk_FileList::CopyFrom(const std::string& fileSet) {
+    const Disk_FileList source(fileSet);
+    SeenNames seen;
+    for (const FileInf& entry : source.Files)
+        if (seen.First(entry.Name)) DiskFileCopy(source.MyPath, entry.Name, MyPath);
+}

@@ -1,0 +1,51 @@
+#include "twinfold/lists/list_paths.h"
+
+#include "twinfold/command/halt.h"
+
+using plat::PathStyle;
+
+MaskPath SplitMaskPath(std::string_view element, PathStyle style) {
+    const std::size_t sep = plat::LastSeparator(element, style);
+    const std::size_t cut =
+        sep == std::string_view::npos ? plat::DrivePrefixLength(element, style) : sep + 1;
+    MaskPath result{std::string(element.substr(0, cut)), std::string(element.substr(cut))};
+    if (result.Mask == "." || result.Mask == "..") {
+        result.Directory = std::string(element);
+        result.Mask.clear();
+    }
+    return result;
+}
+
+bool EndsSeparated(std::string_view path, PathStyle style) {
+    if (path.empty()) return false;
+    return plat::IsSeparator(path.back(), style) ||
+           plat::DrivePrefixLength(path, style) == path.size();
+}
+
+std::string WithSeparator(std::string_view dir, PathStyle style) {
+    std::string result(dir);
+    if (!result.empty() && !EndsSeparated(result, style)) result += plat::Separator(style);
+    return result;
+}
+
+std::string SearchAllPattern(std::string_view path, PathStyle style) {
+    std::string pattern = path.empty() ? std::string() : WithSeparator(path, style);
+    return pattern + "*.*";
+}
+
+bool SameDirectoryText(std::string_view a, std::string_view b, PathStyle style) {
+    return plat::Resolve(style) == PathStyle::Windows ? EqualNoCase(a, b) : a == b;
+}
+
+bool SameDrive(std::string_view a, std::string_view b, PathStyle style) {
+    return EqualNoCase(a.substr(0, plat::DrivePrefixLength(a, style)),
+                       b.substr(0, plat::DrivePrefixLength(b, style)));
+}
+
+std::string TargetDirectoryOf(std::string_view targetPath, PathStyle style) {
+    const std::size_t sep = plat::LastSeparator(targetPath, style);
+    if (sep != std::string_view::npos) return std::string(targetPath.substr(0, sep));
+    // A bare drive stays whole: without its colon it would name a directory
+    // in the current one.
+    return std::string(targetPath.substr(0, plat::DrivePrefixLength(targetPath, style)));
+}

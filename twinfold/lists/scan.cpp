@@ -1,0 +1,74 @@
+// Reading a side text into a list: its elements, its directory and masks, and
+// one entry per ordinary file that the directory search returns.
+#include <string>
+
+#include "platform/dir_search.h"
+#include "platform/dos_time.h"
+#include "twinfold/command/halt.h"
+#include "twinfold/lists/file_list.h"
+#include "twinfold/lists/list_paths.h"
+
+namespace {
+
+constexpr unsigned LeftOut = plat::AttrHidden | plat::AttrSystem | plat::AttrDirectory;
+
+FileInf EntryFrom(const plat::DirEntry& e) {
+    FileInf f;
+    f.Name = e.name;
+    f.Size = static_cast<std::int64_t>(e.size);
+    const plat::CivilTime t = plat::UnpackDosDateTime(e.lastWrite);
+    f.Year = t.year;
+    f.Month = t.month;
+    f.Day = t.day;
+    f.Hour = t.hour;
+    f.Minute = t.minute;
+    f.Second = t.second;
+    return f;
+}
+
+// Takes the text before the first ";" off the front of rest.
+std::string NextElement(std::string& rest) {
+    const std::size_t semi = rest.find(';');
+    std::string element = rest.substr(0, semi);
+    rest.erase(0, semi == std::string::npos ? rest.size() : semi + 1);
+    return element;
+}
+
+}  // namespace
+
+bool IsaDir(const std::string& path) {
+    plat::DirSearch search(SearchAllPattern(path));
+    plat::DirEntry entry;
+    return search.Next(entry);
+}
+
+void Disk_FileList::Open(const std::string& fileSet) {
+    std::string rest = fileSet;
+    MyPath.clear();
+    MyFiles.clear();
+    Files.clear();
+    bool first = true;
+    do {
+        const std::string oneMask = NextElement(rest);
+        std::string mask;
+        if (IsaDir(oneMask)) {
+            if (!first) RunAbort("Illegal to specify directory except in first position.");
+            MyPath = WithSeparator(oneMask);
+            mask = "*.*";
+        } else {
+            MaskPath split = SplitMaskPath(oneMask);
+            if (first)
+                MyPath = split.Directory;
+            else if (!split.Directory.empty() && !SameDirectoryText(split.Directory, MyPath))
+                RunAbort("Illegal to change paths in a list: Check for comma in directory name.");
+            mask = split.Mask;
+        }
+        MyFiles += first ? mask : " & " + mask;
+        first = false;
+
+        plat::DirSearch search(MyPath + mask);
+        plat::DirEntry entry;
+        while (search.Next(entry))
+            if ((entry.attributes & LeftOut) == 0) Files.push_back(EntryFrom(entry));
+    } while (!rest.empty());
+}

@@ -1,2 +1,3 @@
-int TaskmillMain(int argc, char** argv);
+#include "taskmill/run_order.h"
+
 int main(int argc, char** argv) { return TaskmillMain(argc, argv); }

@@ -1,1 +1,0 @@
-int TaskmillMain(int, char**) { return 0; }

@@ -1,0 +1,78 @@
+#include "taskmill/template.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "runtime/short_text.h"
+#include "runtime/text_file.h"
+#include "taskmill/text_rules.h"
+
+namespace taskmill {
+
+bool ExpandTemplateTask(RunState& state) {
+    state.currentLine.erase(0, 1);
+    state.templateName = rt::Cut(TakeFirstWord(state.currentLine) + ".bat");
+    if (!ReadTemplate(state)) return false;
+    if (state.lineCount > 0) {
+        SplitParameters(state);
+        SubstituteMarkers(state);
+    }
+    return true;
+}
+
+bool ReadTemplate(RunState& state) {
+    state.lineCount = 0;
+    rt::TextReader file;
+    if (!file.Open(state.templateName)) {
+        PrintLine("Error: The requested template file (" + state.templateName + ") was not found,");
+        PrintLine(" so the tasklist.txt line has been skipped.");
+        return true;
+    }
+    // Lines beyond the store are read into one spare text: only the count and
+    // whether the last one is empty matter for them.
+    int count = 0;
+    std::string spare;
+    do {
+        std::string& line = count < LineStoreSize ? state.lines[count] : spare;
+        if (!file.ReadLine(line)) FailRun();
+        ++count;
+    } while (!file.AtEnd() && count <= LineStoreSize + 1);
+    if (!file.Close()) FailRun();
+    const std::string& last = count <= LineStoreSize ? state.lines[count - 1] : spare;
+    if (last.empty()) --count;
+    if (count > LineStoreSize) {
+        PrintLine("ERROR: Template file (" + state.templateName + ") has more than " +
+                  std::to_string(LineStoreSize) + " lines.");
+        return false;
+    }
+    state.lineCount = static_cast<std::int16_t>(count);
+    return true;
+}
+
+namespace {
+
+bool IsSpaceOption(const std::string& word) {
+    return word.size() == 3 && word[0] == '-' && word[1] == 's';
+}
+
+}  // namespace
+
+void SplitParameters(RunState& state) {
+    TrimLeadingSpaces(state.currentLine);
+    std::vector<std::string> words;
+    while (!state.currentLine.empty()) {
+        words.push_back(TakeFirstWord(state.currentLine));
+        TrimLeadingSpaces(state.currentLine);
+    }
+    if (!words.empty() && IsSpaceOption(words.back())) {
+        state.spaceStandIn = words.back()[2];
+        words.pop_back();
+        for (auto& word : words) std::replace(word.begin(), word.end(), state.spaceStandIn, ' ');
+    }
+    // Words beyond the last marker's parameter are counted but not kept.
+    state.paramCount = static_cast<std::int16_t>(words.size());
+    for (std::size_t i = 0; i < words.size() && i < MaxParams; ++i) state.params[i] = words[i];
+}
+
+}  // namespace taskmill

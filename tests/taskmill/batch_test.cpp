@@ -1,0 +1,44 @@
+// A batch script that calls Taskmill until the task list is done and runs
+// each batch file it writes, as the program is meant to be used.
+#include <gtest/gtest.h>
+
+#include "tests/support/conditions.h"
+#include "tests/support/fixture.h"
+#include "tests/support/run.h"
+#include "tests/taskmill/taskmill_case.h"
+
+namespace tm_test {
+namespace {
+
+TEST(TaskmillBatch, ALoopPerformsEveryTaskInOrderAndStopsAtTheEnd) {
+    if (!ts::HasCommandInterpreter()) GTEST_SKIP() << "needs the command interpreter";
+    ts::TempDir dir;
+    ts::WriteFile(dir / "TaskList.Txt", L({
+        "echo one",
+        "==========",
+        "2",
+        "echo two",
+        "  echo three",
+        "@say four five",
+        "echo six",
+    }));
+    ts::WriteFile(dir / "say.bat", L({"echo %A", "echo %B"}));
+    ts::WriteFile(dir / "loop.bat", L({
+        "@echo off",
+        ":next",
+        "\"" + ts::ProgramPath("TASKMILL_EXE") + "\" step",
+        "if errorlevel 1 goto done",
+        "cmd /q /c step.bat",
+        "goto next",
+        ":done",
+        "echo finished",
+    }));
+    const auto result = ts::RunBatch(dir / "loop.bat", dir.Path());
+    // The separator leaves the batch file of task one, which runs again.
+    EXPECT_EQ(result.output, L({"one", "one", "two", "three", "four", "five", "six", "finished"}));
+    EXPECT_EQ(ts::ReadFile(dir / "TaskList.Dat"), L({"5"}));
+    EXPECT_EQ(ts::ReadFile(dir / "step.bat"), L({"echo six", "Exit"}));
+}
+
+}  // namespace
+}  // namespace tm_test

@@ -1,0 +1,26 @@
+// Failing file operations end the run with the run-time error report and
+// leave the counter and the output batch file as they were.
+#include <gtest/gtest.h>
+
+#include "tests/taskmill/taskmill_case.h"
+
+namespace tm_test {
+namespace {
+
+const std::string Denied = L({"Runtime error 5 at 0x........"});
+
+class FailedWrites : public ::testing::TestWithParam<Case> {};
+TEST_P(FailedWrites, EndTheRunWithTheErrorNumber) { RunCase(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Taskmill, FailedWrites, ::testing::Values(
+    Case{"OutputFileThatIsADirectory",
+         {{"TaskList.Txt", L({"echo one", "echo two"})}, {"TaskList.Dat", L({"1"})}, {"out.bat", "<directory>"}},
+         Denied, 5, {}},
+    Case{"LogThatCanNeitherBeAppendedToNorCreated",
+         {{"TaskList.Txt", L({"@t a b"})}, {"t.bat", L({"%A"})}, {"out.bat", L({"old"})},
+          {"MasterRecord.Txt", "<directory>"}},
+         Denied, 5, {}}),
+    CaseName());
+
+}  // namespace
+}  // namespace tm_test

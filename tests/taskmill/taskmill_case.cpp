@@ -1,0 +1,93 @@
+#include "tests/taskmill/taskmill_case.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+#include "tests/support/fixture.h"
+#include "tests/support/run.h"
+
+namespace fs = std::filesystem;
+
+namespace tm_test {
+
+std::string L(const std::vector<std::string>& lines) { return ts::Lines(lines, "\r\n"); }
+
+std::string Repeat(const std::string& line, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += line;
+    return text;
+}
+
+namespace {
+
+// Line ends and control characters made visible, one text line per file line.
+std::string Visible(const std::string& text) {
+    std::string v;
+    for (char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (c == '\r') {
+            v += "<CR>";
+        } else if (c == '\n') {
+            v += "<LF>\n";
+        } else if (code < 32 && c != '\t') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "<%02X>", code);
+            v += hex;
+        } else {
+            v += c;
+        }
+    }
+    return v;
+}
+
+std::string Dump(const Files& files) {
+    std::string text;
+    for (const auto& [name, contents] : files) text += "== " + name + "\n" + Visible(contents) + "\n";
+    return text;
+}
+
+Files ReadTree(const std::string& root) {
+    Files files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(entry.path(), root).generic_string();
+        files[name] = entry.is_directory() ? "<directory>" : ts::ReadFile(entry.path().string());
+    }
+    return files;
+}
+
+void MakeFixture(const ts::TempDir& dir, const Files& files) {
+    for (const auto& [name, contents] : files) {
+        if (contents == "<directory>")
+            ts::MakeDirs(dir / name);
+        else
+            ts::WriteFile(dir / name, contents);
+    }
+}
+
+std::string MaskAddress(const std::string& output) {
+    static const std::regex address(" at 0x[0-9A-F]{8}\r\n");
+    return std::regex_replace(output, address, " at 0x........\r\n");
+}
+
+}  // namespace
+
+void RunCase(const Case& c) {
+    ts::TempDir dir;
+    MakeFixture(dir, c.fixture);
+    Files expected = c.fixture;
+    for (const auto& [name, contents] : c.changes) {
+        if (contents)
+            expected[name] = *contents;
+        else
+            expected.erase(name);
+    }
+    const auto result = ts::Run(ts::ProgramPath("TASKMILL_EXE"), c.args, dir.Path());
+    EXPECT_EQ(Visible(MaskAddress(result.output)), Visible(c.output));
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(Dump(ReadTree(dir.Path())), Dump(expected));
+}
+
+}  // namespace tm_test

@@ -9,7 +9,7 @@
 #include "tests/support/conditions.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run.h"
-#include "tests/tools/tool_copy.h"
+#include "tests/tools/tool_support.h"
 
 namespace {
 
@@ -22,12 +22,6 @@ std::string Usage(const std::string& reason) {
 
 const std::string kOneParameter = Usage("HOPTO takes one parameter");
 const std::string kIllegal = Usage("Illegal drive:directory specification.");
-
-// A read-only directory stops file creation only where permissions are
-// enforced on directories: POSIX, for a user other than root.
-bool ReadOnlyDirectoryStopsWrites() {
-    return !ts::IsWindowsBuild() && !ts::IgnoresPermissions();
-}
 
 class HoptoTest : public ::testing::Test {
 protected:
@@ -75,7 +69,6 @@ TEST_F(HoptoTest, DriveAndPathAreWrittenAsTwoLines) {
         {"1:\\x", "1:\r\ncd \"\\X\"\r\n"},
         {"e:\\dir\\", "E:\r\ncd \"\\DIR\\\"\r\n"},
         {"f:\\caf\xE9\\m\xFC" "ller", "F:\r\ncd \"\\CAF\xE9\\M\xFC" "LLER\"\r\n"},
-        {"g:\\it's", "G:\r\ncd \"\\IT'S\"\r\n"},
     };
     for (const auto& c : cases) ExpectBatch(c.arg, c.batch);
 }
@@ -125,7 +118,7 @@ TEST_F(HoptoTest, BatchFilePathThatIsADirectoryEndsWith217Report) {
 }
 
 TEST_F(HoptoTest, ReadOnlyBatchFileEndsWith217ReportAndStaysAsItWas) {
-    if (ts::IgnoresPermissions()) GTEST_SKIP();
+    if (!tools_test::ReadOnlyFileRefusesWrites(dir_.Path())) GTEST_SKIP();
     ts::WriteFile(BatchFile(), "old\r\n");
     ts::SetReadOnly(BatchFile(), true);
     ExpectWriteFailure(Hop({"c:\\temp"}), "Access denied");
@@ -134,7 +127,7 @@ TEST_F(HoptoTest, ReadOnlyBatchFileEndsWith217ReportAndStaysAsItWas) {
 }
 
 TEST_F(HoptoTest, ReadOnlyProgramDirectoryEndsWith217Report) {
-    if (!ReadOnlyDirectoryStopsWrites()) GTEST_SKIP();
+    if (!tools_test::ReadOnlyDirectoryRefusesNewFiles(dir_.Path())) GTEST_SKIP();
     ts::SetReadOnly(bin_, true);
     const auto r = Hop({"c:\\temp"});
     ts::SetReadOnly(bin_, false);

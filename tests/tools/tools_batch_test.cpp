@@ -9,7 +9,7 @@
 #include "tests/support/conditions.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run.h"
-#include "tests/tools/tool_copy.h"
+#include "tests/tools/tool_support.h"
 
 namespace {
 

@@ -17,4 +17,11 @@ std::string CrLf(const std::vector<std::string>& lines);
 // of its own, so a missing line end shows up in comparisons.
 std::vector<std::string> SplitCrLf(const std::string& text);
 
+// Whether this system refuses to write where permissions say no: into a
+// read-only file, or a new file into a read-only directory. Root on POSIX,
+// and Wine run by root, write anyway; Windows ignores the read-only
+// attribute of a directory. Each probes inside the given scratch directory.
+bool ReadOnlyFileRefusesWrites(const std::string& scratchDir);
+bool ReadOnlyDirectoryRefusesNewFiles(const std::string& scratchDir);
+
 }  // namespace tools_test

@@ -1,6 +1,7 @@
-#include "tests/tools/tool_copy.h"
+#include "tests/tools/tool_support.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/support/fixture.h"
 #include "tests/support/run.h"
@@ -34,6 +35,26 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
         start = end + 2;
     }
     return lines;
+}
+
+bool ReadOnlyFileRefusesWrites(const std::string& scratchDir) {
+    const std::string probe = ts::Join(scratchDir, "probe.txt");
+    ts::WriteFile(probe, "x");
+    ts::SetReadOnly(probe, true);
+    const bool refused = !std::ofstream(probe, std::ios::app);
+    ts::SetReadOnly(probe, false);
+    fs::remove(probe);
+    return refused;
+}
+
+bool ReadOnlyDirectoryRefusesNewFiles(const std::string& scratchDir) {
+    const std::string probeDir = ts::Join(scratchDir, "probe");
+    ts::MakeDirs(probeDir);
+    ts::SetReadOnly(probeDir, true);
+    const bool refused = !std::ofstream(ts::Join(probeDir, "new.txt"));
+    ts::SetReadOnly(probeDir, false);
+    fs::remove_all(probeDir);
+    return refused;
 }
 
 }  // namespace tools_test

@@ -1,0 +1,108 @@
+#include "twinfold/lists/disk_file_compare.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "twinfold/lists/lists_test_support.h"
+
+namespace {
+
+const std::string Z(1, '\x1a');
+const std::string Failed = "Failed to match because extra char not CtrlZ.\n";
+
+std::string Block(std::size_t n, char fill = 'b') {
+    std::string s(n, fill);
+    for (std::size_t i = 0; i < n; i += 4093) s[i] = static_cast<char>('0' + i % 10);
+    return s;
+}
+
+struct CompareCase {
+    const char* what;
+    std::string first, second;
+    bool ctrlZ;
+    CompareResult expected;
+    std::string extraOutput;  // after the "Comparing file" line
+};
+
+class CompareTest : public lt::ListsTest {};
+
+TEST_F(CompareTest, ContentsDecideWithTheCtrlZRuleOnWholeFiles) {
+    const std::size_t B = CompareBlockSize;
+    const std::string big = Block(B);
+    std::string bigLastDiffers = big;
+    bigLastDiffers.back() = 'X';
+    const CompareCase cases[] = {
+        {"two empty files", "", "", false, ContentsEqual, ""},
+        {"identical", "hello", "hello", false, ContentsEqual, ""},
+        {"one byte differs", "hello", "hellO", false, ContentsDiffer, ""},
+        {"identical, exactly one block", big, big, false, ContentsEqual, ""},
+        {"identical, two and a half blocks", Block(B * 5 / 2), Block(B * 5 / 2), false, ContentsEqual, ""},
+        {"the last byte of a block differs", big + "tail", bigLastDiffers + "tail", false, ContentsDiffer, ""},
+        {"a Ctrl-Z inside both is an ordinary byte", "a" + Z + "b", "a" + Z + "b", true, ContentsEqual, ""},
+        {"extra Ctrl-Z without /ctrlz", "hello", "hello" + Z, false, ContentsDiffer, ""},
+        {"extra Ctrl-Z second", "hello", "hello" + Z, true, ContentsEqual, ""},
+        {"extra Ctrl-Z first", "hello" + Z, "hello", true, ContentsEqual, ""},
+        {"extra Ctrl-Z after an empty file", "", Z, true, ContentsEqual, ""},
+        {"extra byte not Ctrl-Z", "hello", "hellox", true, ContentsDiffer, Failed},
+        {"extra Ctrl-Z but an earlier byte differs", "hello", "hellO" + Z, true, ContentsDiffer, ""},
+        {"two extra bytes", "hello", "hello" + Z + Z, true, ContentsDiffer, ""},
+        {"extra Ctrl-Z alone in the next block", big, big + Z, true, ContentsEqual, ""},
+        {"extra Ctrl-Z alone in the next block, first", big + Z, big, true, ContentsEqual, ""},
+        {"extra other byte alone in the next block", big, big + "x", true, ContentsDiffer, Failed},
+        {"extra Ctrl-Z ending a full block", big.substr(1), big.substr(1) + Z, true, ContentsEqual, ""},
+        {"a Ctrl-Z ending a block and more after it", big.substr(1), big.substr(1) + Z + "more", true,
+         ContentsDiffer, ""},
+        {"files far apart in size", "hello", big, true, ContentsDiffer, ""},
+    };
+    for (const auto& c : cases) {
+        ts::TempDir dir;
+        ts::WriteFile(dir / "one", c.first);
+        ts::WriteFile(dir / "two", c.second);
+        Options().CtrlZ = c.ctrlZ;
+        lt::CoutCapture out;
+        EXPECT_EQ(DiskFileCompare(dir / "one", dir / "two"), c.expected) << c.what;
+        EXPECT_EQ(out.Text(), "Comparing file " + (dir / "one") + " with " + (dir / "two") + "\n" + c.extraOutput)
+            << c.what;
+    }
+}
+
+TEST_F(CompareTest, QuietDropsTheComparingLineButNotTheCtrlZLine) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "one", "abc");
+    ts::WriteFile(dir / "two", "abcd");
+    Options().Quiet = true;
+    Options().CtrlZ = true;
+    lt::CoutCapture out;
+    EXPECT_EQ(DiskFileCompare(dir / "one", dir / "two"), ContentsDiffer);
+    EXPECT_EQ(out.Text(), Failed);
+}
+
+TEST_F(CompareTest, FileThatCannotBeOpenedIsNamedInAWarning) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "present", "");
+    const std::string present = dir / "present", gone = dir / "gone";
+    Options().Quiet = true;
+    {
+        lt::CoutCapture out;
+        EXPECT_EQ(DiskFileCompare(gone, present), ContentsUnreadable);
+        EXPECT_EQ(out.Text(), "WARNING: Could not read file " + gone + "\n");
+    }
+    {
+        lt::CoutCapture out;
+        EXPECT_EQ(DiskFileCompare(present, gone), ContentsUnreadable);
+        EXPECT_EQ(out.Text(), "WARNING: Could not read file " + gone + "\n");
+    }
+    {
+        lt::CoutCapture out;
+        EXPECT_EQ(DiskFileCompare(gone, gone + "2"), ContentsUnreadable);
+        EXPECT_EQ(out.Text(), "WARNING: Could not read file " + gone + "\n");
+    }
+    // A directory opens on POSIX but cannot be read; on Windows it does not open.
+    ts::MakeDirs(dir / "sub");
+    lt::CoutCapture out;
+    EXPECT_EQ(DiskFileCompare(present, dir / "sub"), ContentsUnreadable);
+    EXPECT_EQ(out.Text(), "WARNING: Could not read file " + (dir / "sub") + "\n");
+}
+
+}  // namespace

@@ -1,1 +1,267 @@
+#include "platform/dir_search.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/error.h"
+#include "platform/file_io.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
+#include "platform/wildcard_vectors.h"
+#include "tests/support/conditions.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using plat::testing::VectorSource;
+
+// The Windows build searches with the system's own matcher (Wine's here) and
+// hands over names in the ANSI code page; the POSIX build matches by rule.
+bool SearchUsesSystemMatcher() { return ts::IsWindowsBuild(); }
+bool NamesInAnsiCodePage() { return ts::IsWindowsBuild(); }
+bool NamesAreCaseSensitive() { return !ts::IsWindowsBuild(); }
+bool HasHiddenAndSystemBits() { return ts::IsWindowsBuild(); }
+bool FollowsSymbolicLinks() { return !ts::IsWindowsBuild(); }
+bool HasFifos() { return !ts::IsWindowsBuild(); }
+
+std::vector<plat::DirEntry> Search(const std::string& pattern) {
+    std::vector<plat::DirEntry> found;
+    plat::DirSearch search(pattern);
+    plat::DirEntry e;
+    while (search.Next(e)) found.push_back(e);
+    return found;
+}
+
+std::vector<std::string> Names(const std::vector<plat::DirEntry>& entries) {
+    std::vector<std::string> names;
+    for (const auto& e : entries) names.push_back(e.name);
+    return names;
+}
+
+const plat::DirEntry* Find(const std::vector<plat::DirEntry>& entries, const std::string& name) {
+    for (const auto& e : entries)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+void Touch(const std::string& path, const std::string& contents = "x\n") {
+    plat::File f;
+    ASSERT_TRUE(f.Open(path, plat::File::Mode::Create)) << path << " error " << plat::LastError();
+    ASSERT_TRUE(f.Write(contents.data(), contents.size()));
+    ASSERT_TRUE(f.Close());
+}
+
+// UTF-8 to code page 1252, or false when a character has no place in it.
+bool ToCp1252(const std::string& utf8, std::string& out) {
+    static const std::map<char32_t, char> k80 = {
+        {0x20AC, '\x80'}, {0x0160, '\x8A'}, {0x0152, '\x8C'}, {0x017D, '\x8E'},
+        {0x0161, '\x9A'}, {0x0153, '\x9C'}, {0x017E, '\x9E'}, {0x0178, '\x9F'}};
+    out.clear();
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        char32_t cp = b;
+        std::size_t len = 1;
+        if (b >= 0xF0) cp = b & 0x07, len = 4;
+        else if (b >= 0xE0) cp = b & 0x0F, len = 3;
+        else if (b >= 0xC0) cp = b & 0x1F, len = 2;
+        for (std::size_t k = 1; k < len && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
+        i += len;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) out += static_cast<char>(cp);
+        else if (k80.count(cp)) out += k80.at(cp);
+        else return false;
+    }
+    return true;
+}
+
+// A name as this build's search hands it over, or false when the build's
+// file system cannot hold it.
+bool Spelled(const std::string& utf8, std::string& out) {
+    if (!NamesInAnsiCodePage()) {
+        out = utf8;
+        return true;
+    }
+    if (utf8.find_first_of("<>:\"|?*\\/") != std::string::npos && utf8 != "." && utf8 != "..") return false;
+    if (utf8 != "." && utf8 != ".." && (utf8.back() == '.' || utf8.back() == ' ')) return false;
+    return ToCp1252(utf8, out);
+}
+
+// A pattern as this build writes it: in the ANSI code page on Windows; with
+// "/" for the table's "\" on POSIX, where only "/" separates.
+bool SpelledPattern(const std::string& utf8, std::string& out) {
+    if (NamesInAnsiCodePage()) return ToCp1252(utf8, out);
+    out = utf8;
+    if (!plat::IsSeparator('\\')) std::replace(out.begin(), out.end(), '\\', '/');
+    return true;
+}
+
+// A directory part that names a directory only without regard to case.
+bool OnlyInOtherCase(const ts::TempDir& dir, const std::string& pattern) {
+    const std::size_t sep = plat::LastSeparator(pattern);
+    if (sep == std::string::npos) return false;
+    std::string part = pattern.substr(0, sep);
+    if (fs::is_directory(dir / part)) return false;
+    std::transform(part.begin(), part.end(), part.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    return fs::is_directory(dir / part);
+}
+
+// The names of the measured fixture: everything in the table's root, "sub"
+// and "dir.ext" as directories, and two files in "sub".
+void MakeVectorFixture(const ts::TempDir& dir, const std::vector<plat::testing::WildcardVector>& rows) {
+    std::set<std::string> names;
+    for (const auto& v : rows) names.insert(v.name);
+    for (const std::string& utf8 : names) {
+        std::string name;
+        if (utf8 == "." || utf8 == ".." || utf8 == "inner.txt" || utf8 == "Inner.dat" || !Spelled(utf8, name))
+            continue;
+        const std::string path = dir / name;
+        if (name == "sub" || name == "dir.ext") ASSERT_TRUE(plat::MakeDir(path)) << path;
+        else Touch(path);
+    }
+    Touch(dir / "sub/inner.txt");
+    Touch(dir / "sub/Inner.dat");
+}
+
+TEST(DirSearch, FindsWhatTheWindowsSearchFindsForEveryVector) {
+    const auto source =
+        SearchUsesSystemMatcher() ? VectorSource::WineMeasured : VectorSource::DocumentedElseMeasured;
+    const auto rows = plat::testing::LoadWildcardVectors(source);
+    ASSERT_GT(rows.size(), 200u);
+    ts::TempDir dir;
+    MakeVectorFixture(dir, rows);
+    std::map<std::string, std::vector<std::string>> found;
+    int checked = 0;
+    for (const auto& v : rows) {
+        std::string pattern, name;
+        if (!Spelled(v.name, name) || !SpelledPattern(v.pattern, pattern)) continue;
+        if (NamesAreCaseSensitive() && OnlyInOtherCase(dir, pattern)) continue;
+        auto it = found.find(pattern);
+        if (it == found.end())
+            it = found.emplace(pattern, Names(Search(dir.Path() + plat::Separator() + pattern))).first;
+        const bool present = std::find(it->second.begin(), it->second.end(), name) != it->second.end();
+        EXPECT_EQ(present, v.matches) << "pattern [" << v.pattern << "] name [" << v.name << "]";
+        ++checked;
+    }
+    EXPECT_GT(checked, 200);
+}
+
+TEST(DirSearch, ReturnsEntriesInFileSystemOrderWithDotEntries) {
+    ts::TempDir dir;
+    for (const char* name : {"m.txt", "b.txt", "zz.dat", "a.txt", "q", "c.txt", "k.bin", "Y.TXT"})
+        Touch(dir / name);
+    std::vector<std::string> expected;
+    for (const auto& e : fs::directory_iterator(dir.Path())) expected.push_back(e.path().filename().string());
+    std::vector<std::string> names = Names(Search(dir / "*.*"));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "."), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".."), 1);
+    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return n == "." || n == ".."; }),
+                names.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(Names(Search(dir / "*.txt")).size(), 5u);  // Y.TXT too
+}
+
+TEST(DirSearch, ReportsAttributesSizeAndLocalLastWriteTime) {
+    ts::TempDir dir;
+    Touch(dir / "plain.txt", "12345");
+    Touch(dir / "locked.txt");
+    ts::SetReadOnly(dir / "locked.txt", true);
+    Touch(dir / ".dotfile");
+    Touch(dir / "hid.txt");
+    ts::SetHidden(dir / "hid.txt");
+    Touch(dir / "sys.txt");
+    ts::SetSystem(dir / "sys.txt");
+    ASSERT_TRUE(plat::MakeDir(dir / "sub"));
+    ts::SetTime(dir / "plain.txt", 2001, 2, 3, 4, 5, 7);
+    const auto entries = Search(dir / "*");
+    const auto attrs = [&](const std::string& name) {
+        const plat::DirEntry* e = Find(entries, name);
+        EXPECT_TRUE(e) << name;
+        return e ? e->attributes & (plat::AttrReadOnly | plat::AttrHidden | plat::AttrSystem | plat::AttrDirectory)
+                 : 0xFFFFu;
+    };
+    EXPECT_EQ(attrs("plain.txt"), 0u);
+    EXPECT_EQ(attrs("locked.txt"), unsigned{plat::AttrReadOnly});
+    EXPECT_EQ(attrs(".dotfile"), unsigned{plat::AttrHidden});
+    EXPECT_EQ(attrs("hid.txt"), HasHiddenAndSystemBits() ? unsigned{plat::AttrHidden} : 0u);
+    EXPECT_EQ(attrs("sys.txt"), HasHiddenAndSystemBits() ? unsigned{plat::AttrSystem} : 0u);
+    EXPECT_EQ(attrs("sub"), unsigned{plat::AttrDirectory});
+    EXPECT_EQ(attrs("."), unsigned{plat::AttrDirectory});
+    const plat::DirEntry* plain = Find(entries, "plain.txt");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->size, 5u);
+    const plat::DosDateTime expected = plat::PackDosDateTime({2001, 2, 3, 4, 5, 6});
+    EXPECT_EQ(plain->lastWrite.date, expected.date);
+    EXPECT_EQ(plain->lastWrite.time, expected.time);
+}
+
+TEST(DirSearch, ClampsTimesOutsideTheDosRange) {
+    ts::TempDir dir;
+    Touch(dir / "old.txt");
+    Touch(dir / "future.txt");
+    ts::SetTime(dir / "old.txt", 1975, 5, 5, 12, 0, 0);
+    ts::SetTime(dir / "future.txt", 2110, 5, 5, 12, 0, 0);
+    const auto entries = Search(dir / "*.txt");
+    const plat::DirEntry* old = Find(entries, "old.txt");
+    const plat::DirEntry* future = Find(entries, "future.txt");
+    ASSERT_TRUE(old && future);
+    EXPECT_EQ(old->lastWrite.date, plat::PackDosDateTime({1980, 1, 1, 0, 0, 0}).date);
+    EXPECT_EQ(old->lastWrite.time, 0u);
+    EXPECT_EQ(future->lastWrite.date, plat::PackDosDateTime({2107, 12, 31, 23, 59, 58}).date);
+    EXPECT_EQ(future->lastWrite.time, plat::PackDosDateTime({2107, 12, 31, 23, 59, 58}).time);
+}
+
+TEST(DirSearch, ReportsSizesBeyondFourGigabytes) {
+    ts::TempDir dir;
+    const std::string path = dir / "big.bin";
+    Touch(path, "");
+    const std::uint64_t size = (5ull << 30) + 3;
+    std::error_code ec;
+    fs::resize_file(path, size, ec);
+    if (ec) GTEST_SKIP() << "no sparse file of 5 GiB here: " << ec.message();
+    const auto entries = Search(dir / "big.*");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].size, size);
+}
+
+TEST(DirSearch, FollowsLinksAndLeavesOutDanglingOnes) {
+    if (!FollowsSymbolicLinks()) GTEST_SKIP() << "symbolic links are a POSIX matter here";
+    ts::TempDir dir;
+    Touch(dir / "target.txt", "abc");
+    fs::create_symlink(dir / "target.txt", dir / "link.txt");
+    fs::create_symlink(dir / "nowhere.txt", dir / "dangling.txt");
+    const auto entries = Search(dir / "*.txt");
+    const std::vector<std::string> names = Names(entries);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), (std::set<std::string>{"target.txt", "link.txt"}));
+    const plat::DirEntry* link = Find(entries, "link.txt");
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->size, 3u);
+    EXPECT_EQ(link->attributes & plat::AttrSystem, 0u);
+}
+
+TEST(DirSearch, CountsAFifoAsASystemFile) {
+    if (!HasFifos()) GTEST_SKIP() << "no FIFOs on this system";
+    ts::TempDir dir;
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(std::system(("mkfifo '" + fifo + "'").c_str()), 0);
+    const auto entries = Search(dir / "p*");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].attributes & (plat::AttrSystem | plat::AttrDirectory), unsigned{plat::AttrSystem});
+}
+
+TEST(DirSearch, GivesNothingForAMissingDirectoryOrAnUnmatchedMask) {
+    ts::TempDir dir;
+    Touch(dir / "a.txt");
+    EXPECT_TRUE(Search(dir / "nosuch/*.*").empty());
+    EXPECT_EQ(plat::LastError(), plat::err::PathNotFound);
+    EXPECT_TRUE(Search(dir / "*.doc").empty());
+    EXPECT_EQ(plat::LastError(), plat::err::FileNotFound);
+    EXPECT_TRUE(Search(dir.Path() + plat::Separator()).empty());
+}
+
+}  // namespace

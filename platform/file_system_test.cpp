@@ -1,1 +1,190 @@
+#include "platform/file_system.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/dir_search.h"
+#include "platform/error.h"
+#include "platform/process.h"
+#include "tests/support/conditions.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HandsOverRawCommandLine() { return ts::IsWindowsBuild(); }
+
+// The directory's tree, so a failed operation can be shown to have left it alone
+// (temporary files included: the dump lists hidden names too).
+std::string Tree(const ts::TempDir& dir) { return ts::DumpTree(dir.Path()); }
+
+TEST(GetAttributes, TellsFilesDirectoriesAndReadOnlyApartAndMissingPaths) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "f.txt", "x");
+    ts::WriteFile(dir / "ro.txt", "x");
+    ts::SetReadOnly(dir / "ro.txt", true);
+    ts::MakeDirs(dir / "sub");
+    const unsigned mask = plat::AttrReadOnly | plat::AttrDirectory;
+    EXPECT_EQ(plat::GetAttributes(dir / "f.txt").value_or(0xFF) & mask, 0u);
+    EXPECT_EQ(plat::GetAttributes(dir / "ro.txt").value_or(0xFF) & mask, unsigned{plat::AttrReadOnly});
+    EXPECT_EQ(plat::GetAttributes(dir / "sub").value_or(0xFF) & mask, unsigned{plat::AttrDirectory});
+    EXPECT_FALSE(plat::GetAttributes(dir / "missing.txt"));
+    EXPECT_EQ(plat::LastError(), plat::err::FileNotFound);
+    EXPECT_FALSE(plat::GetAttributes(dir / "nodir/missing.txt"));
+    EXPECT_EQ(plat::LastError(), plat::err::PathNotFound);
+}
+
+TEST(EraseFile, DeletesAWritableFileAndRefusesAReadOnlyOne) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "f.txt", "x");
+    ts::WriteFile(dir / "ro.txt", "keep");
+    ts::SetReadOnly(dir / "ro.txt", true);
+    EXPECT_TRUE(plat::EraseFile(dir / "f.txt"));
+    EXPECT_FALSE(ts::Exists(dir / "f.txt"));
+    EXPECT_FALSE(plat::EraseFile(dir / "ro.txt"));
+    EXPECT_EQ(plat::LastError(), plat::err::AccessDenied);
+    EXPECT_EQ(ts::ReadFile(dir / "ro.txt"), "keep");
+    EXPECT_FALSE(plat::EraseFile(dir / "f.txt"));
+    EXPECT_EQ(plat::LastError(), plat::err::FileNotFound);
+}
+
+TEST(MakeDir, CreatesOneLevelOnly) {
+    ts::TempDir dir;
+    EXPECT_TRUE(plat::MakeDir(dir / "a"));
+    EXPECT_TRUE(fs::is_directory(dir / "a"));
+    EXPECT_FALSE(plat::MakeDir(dir / "x/y"));
+    EXPECT_EQ(plat::LastError(), plat::err::PathNotFound);
+    EXPECT_FALSE(ts::Exists(dir / "x"));
+    EXPECT_FALSE(plat::MakeDir(dir / "a"));
+    EXPECT_EQ(plat::LastError(), plat::err::AlreadyExists);
+}
+
+TEST(RemoveDir, RemovesOnlyAnEmptyDirectory) {
+    ts::TempDir dir;
+    ts::MakeDirs(dir / "empty");
+    ts::WriteFile(dir / "full/f.txt", "x");
+    EXPECT_TRUE(plat::RemoveDir(dir / "empty"));
+    EXPECT_FALSE(ts::Exists(dir / "empty"));
+    EXPECT_FALSE(plat::RemoveDir(dir / "full"));
+    EXPECT_EQ(plat::LastError(), plat::err::DirNotEmpty);
+    EXPECT_EQ(ts::ReadFile(dir / "full/f.txt"), "x");
+}
+
+TEST(CopyOneFile, ReplacesTheTargetAndKeepsTheSourcesLastWriteTime) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "src/a.txt", "new contents");
+    ts::SetTime(dir / "src/a.txt", 2003, 4, 5, 6, 7, 8);
+    ts::WriteFile(dir / "dst/a.txt", "an older and longer text");
+    ts::WriteFile(dir / "src/b.txt", "bee");
+    ts::MakeDirs(dir / "dst");
+    ASSERT_TRUE(plat::CopyOneFile(dir / "src/a.txt", dir / "dst/a.txt"));
+    ASSERT_TRUE(plat::CopyOneFile(dir / "src/b.txt", dir / "dst/b.txt"));
+    EXPECT_EQ(ts::ReadFile(dir / "dst/a.txt"), "new contents");
+    EXPECT_EQ(ts::TimeOf(dir / "dst/a.txt"), "2003-04-05 06:07:08");
+    EXPECT_EQ(ts::ReadFile(dir / "dst/b.txt"), "bee");
+    EXPECT_EQ(ts::ReadFile(dir / "src/a.txt"), "new contents");
+    // Nothing else is left in the target directory.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dst"), fs::directory_iterator()), 2);
+}
+
+TEST(CopyOneFile, CopiesTheReadOnlyAttributeAlong) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "ro.txt", "x");
+    ts::SetReadOnly(dir / "ro.txt", true);
+    ASSERT_TRUE(plat::CopyOneFile(dir / "ro.txt", dir / "copy.txt"));
+    EXPECT_EQ(plat::GetAttributes(dir / "copy.txt").value_or(0) & plat::AttrReadOnly, unsigned{plat::AttrReadOnly});
+}
+
+TEST(CopyOneFile, RefusesToCopyAFileOntoItselfUnderAnySpelling) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "sub/a.txt", "precious");
+    const std::string tree = Tree(dir);
+    const char sep = ts::Sep();
+    for (const std::string& target : {dir / "sub/a.txt", dir.Path() + sep + "sub" + sep + "." + sep + "a.txt",
+                                      dir.Path() + sep + "sub" + sep + ".." + sep + "sub" + sep + "a.txt"}) {
+        EXPECT_FALSE(plat::CopyOneFile(dir / "sub/a.txt", target)) << target;
+        EXPECT_EQ(plat::LastError(), plat::err::SharingViolation) << target;
+    }
+    EXPECT_EQ(Tree(dir), tree);
+}
+
+TEST(CopyOneFile, RefusesAReadOnlyTargetAndLeavesItIntact) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "a.txt", "new");
+    ts::WriteFile(dir / "dst/a.txt", "old");
+    ts::SetReadOnly(dir / "dst/a.txt", true);
+    const std::string tree = Tree(dir);
+    EXPECT_FALSE(plat::CopyOneFile(dir / "a.txt", dir / "dst/a.txt"));
+    EXPECT_EQ(plat::LastError(), plat::err::AccessDenied);
+    EXPECT_EQ(Tree(dir), tree);
+}
+
+TEST(CopyOneFile, FailsWithoutTraceForAMissingSourceOrTargetDirectory) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "a.txt", "x");
+    ts::WriteFile(dir / "dst/old.txt", "old");
+    const std::string tree = Tree(dir);
+    EXPECT_FALSE(plat::CopyOneFile(dir / "missing.txt", dir / "dst/old.txt"));
+    EXPECT_EQ(plat::LastError(), plat::err::FileNotFound);
+    EXPECT_FALSE(plat::CopyOneFile(dir / "a.txt", dir / "nodir/a.txt"));
+    EXPECT_EQ(plat::LastError(), plat::err::PathNotFound);
+    EXPECT_FALSE(plat::CopyOneFile(dir / "a.txt", dir / "dst"));
+    EXPECT_EQ(plat::LastError(), plat::err::AccessDenied);
+    EXPECT_EQ(Tree(dir), tree);
+}
+
+TEST(MoveOneFile, ReplacesTheTargetAndRemovesTheSource) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "a.txt", "moved");
+    ts::SetTime(dir / "a.txt", 2010, 1, 2, 3, 4, 6);
+    ts::WriteFile(dir / "dst/a.txt", "replaced");
+    ASSERT_TRUE(plat::MoveOneFile(dir / "a.txt", dir / "dst/a.txt"));
+    EXPECT_FALSE(ts::Exists(dir / "a.txt"));
+    EXPECT_EQ(ts::ReadFile(dir / "dst/a.txt"), "moved");
+    EXPECT_EQ(ts::TimeOf(dir / "dst/a.txt"), "2010-01-02 03:04:06");
+}
+
+TEST(MoveOneFile, FailsWhenTheTargetDirectoryIsMissingOrTheTargetReadOnly) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "a.txt", "x");
+    ts::WriteFile(dir / "dst/a.txt", "old");
+    ts::SetReadOnly(dir / "dst/a.txt", true);
+    const std::string tree = Tree(dir);
+    EXPECT_FALSE(plat::MoveOneFile(dir / "a.txt", dir / "nodir/a.txt"));
+    EXPECT_EQ(plat::LastError(), plat::err::PathNotFound);
+    EXPECT_FALSE(plat::MoveOneFile(dir / "a.txt", dir / "dst/a.txt"));
+    EXPECT_EQ(plat::LastError(), plat::err::AccessDenied);
+    EXPECT_EQ(Tree(dir), tree);
+}
+
+TEST(SameDirectory, ComparesByIdentityNotBySpelling) {
+    ts::TempDir dir;
+    ts::MakeDirs(dir / "one/inner");
+    ts::MakeDirs(dir / "two");
+    ts::WriteFile(dir / "f.txt", "x");
+    const char sep = ts::Sep();
+    const std::string one = dir / "one";
+    const std::string relative = fs::relative(one, fs::current_path()).string();
+    EXPECT_TRUE(plat::SameDirectory(one, one + sep + "."));
+    EXPECT_TRUE(plat::SameDirectory(one, one + sep + "inner" + sep + ".."));
+    EXPECT_TRUE(plat::SameDirectory(relative, one)) << relative;
+    EXPECT_FALSE(plat::SameDirectory(one, dir / "two"));
+    EXPECT_FALSE(plat::SameDirectory(one, dir / "missing"));
+    EXPECT_FALSE(plat::SameDirectory(dir / "f.txt", dir / "f.txt"));
+}
+
+TEST(Process, KnowsItsOwnProgramFileAndCommandLine) {
+    const std::string self = plat::ProgramFilePath();
+    EXPECT_NE(self.find("platform_tests"), std::string::npos) << self;
+    EXPECT_TRUE(fs::is_regular_file(self)) << self;
+    EXPECT_TRUE(fs::path(self).is_absolute()) << self;
+    const auto line = plat::RawCommandLine();
+    EXPECT_EQ(line.has_value(), HandsOverRawCommandLine());
+    if (line) {
+        EXPECT_NE(line->find("platform_tests"), std::string::npos) << *line;
+    }
+}
+
+}  // namespace

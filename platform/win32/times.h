@@ -6,12 +6,11 @@
 
 namespace plat::win32 {
 
+// The packing is done here rather than by FileTimeToDosDateTime, which under
+// Wine wraps years after 2107 around instead of refusing them.
 inline DosDateTime LocalDosTime(const FILETIME& utc) {
     FILETIME local = utc;
     FileTimeToLocalFileTime(&utc, &local);
-    DosDateTime d;
-    if (FileTimeToDosDateTime(&local, &d.date, &d.time)) return d;
-    // Outside 1980..2107 the system call refuses; the packing clamps.
     SYSTEMTIME st;
     if (!FileTimeToSystemTime(&local, &st)) return PackDosDateTime({2107, 12, 31, 23, 59, 58});
     return PackDosDateTime({st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond});

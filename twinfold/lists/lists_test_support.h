@@ -56,8 +56,15 @@ inline void WriteHaltOutput() {
     out << HaltBuffer().str();
 }
 
-// In the child: everything written to std::cout lands in the file at exit.
-inline void BeginHaltCapture(const std::string& file) {
+// In the child: the expected text goes to a file of its own now, and everything
+// written to std::cout lands in the output file at exit. The expected text is
+// made in the child because a child started afresh (Windows) runs the test in
+// a scratch directory of its own.
+inline void BeginHaltCapture(const std::string& file, const std::string& expected) {
+    {
+        std::ofstream out(file + ".expected", std::ios::binary);
+        out << expected;
+    }
     HaltFile() = file;
     std::cout.rdbuf(HaltBuffer().rdbuf());
     std::atexit(WriteHaltOutput);
@@ -90,11 +97,14 @@ protected:
     do {                                                                                  \
         const std::string haltFile_ = lt::HaltFileName();                                 \
         std::remove(haltFile_.c_str());                                                   \
+        std::remove((haltFile_ + ".expected").c_str());                                   \
         EXPECT_EXIT(                                                                      \
             {                                                                             \
-                lt::BeginHaltCapture(haltFile_);                                          \
+                lt::BeginHaltCapture(haltFile_, expected);                                \
                 statement;                                                                \
             },                                                                            \
             ::testing::ExitedWithCode(1), "");                                            \
-        EXPECT_EQ(ts::ReadFile(haltFile_), expected);                                     \
+        const std::string expected_ = ts::ReadFile(haltFile_ + ".expected");              \
+        EXPECT_NE(expected_, "<missing>") << "the halting child did not run";             \
+        EXPECT_EQ(ts::ReadFile(haltFile_), expected_);                                    \
     } while (0)

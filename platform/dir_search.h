@@ -4,13 +4,16 @@
 // and files alike: callers filter by attribute.
 //
 // POSIX: the mask is matched by WildcardMatch against every name of the
-// directory; symbolic links are followed and a dangling link is absent; a name
-// beginning with "." is hidden; anything that is neither a regular file nor a
-// directory is system; read-only means the owner's write bit is clear.
-// Windows: FindFirstFileA / FindNextFileA.
+// directory ("." and ".." included); symbolic links are followed and a
+// dangling link is absent; a name beginning with "." is hidden ("." and ".."
+// are not); anything that is neither a regular file nor a directory is system;
+// a regular file has the archive bit; read-only means the owner's write bit is
+// clear. Only "/" separates the directory part from the mask.
+// Windows: FindFirstFileA / FindNextFileA, names in the ANSI code page.
 //
 // A pattern whose directory does not exist or cannot be read, or whose mask
-// matches nothing, simply gives no entries.
+// matches nothing, simply gives no entries. When Next answers false the error
+// says why: 18 no more entries, 2 nothing matched, 3 no such directory.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,7 @@
 // Files read and written as raw bytes. Opening answers false and leaves the
 // error number for LastError(); so do failing reads, writes and closes.
+// Open errors: 2 no such file, 3 no such directory on the way, 5 access denied
+// (also a directory opened as a file), 32 sharing violation (Windows).
 #pragma once
 #include <cstddef>
 #include <string>
@@ -31,7 +33,9 @@ private:
 };
 
 // Writes the whole text to a temporary file in the same directory and renames
-// it over path, so path is either the old file or the complete new one.
+// it over path, so path is either the old file or the complete new one. A
+// replaced file keeps its permissions or attributes; a read-only one is not
+// replaced (error 5).
 bool ReplaceFileContents(const std::string& path, const std::string& text);
 
 }  // namespace plat

@@ -10,7 +10,13 @@
 //
 // MoveOneFile replaces an existing target. Across file systems (POSIX) or drives
 // (Windows) it copies as CopyOneFile does and then deletes the source. It fails
-// when the target directory does not exist.
+// when the target directory does not exist or the target is read-only.
+//
+// Error numbers they leave: 2 the source (or the file to delete) is missing;
+// 3 a directory on the way is missing (also the target's directory); 5 the
+// target, or the file to delete, is read-only or a directory; 32 copy source
+// and target are the same file; 112 the disk is full; 183 MakeDir on an
+// existing name; 145 RemoveDir on a directory that is not empty.
 #pragma once
 #include <optional>
 #include <string>

@@ -5,7 +5,7 @@
 
 namespace plat {
 
-// Full path of the running program file.
+// Full path of the running program file (empty, with the error, on failure).
 std::string ProgramFilePath();
 
 // The raw command line as the process received it (Windows), or nothing

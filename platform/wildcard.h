@@ -8,7 +8,11 @@
 // nothing; a "." before "?" or "*" may match the end of the name; a "*" before
 // "." does not take the name's last dot, and neither does a final "*" of a mask
 // that ended in "."; "<", ">" and '"' typed in the mask are those wildcards.
-// Letters compare without regard to case; UTF-8 names are matched by character.
+// Letters compare without regard to case; UTF-8 names are matched by character
+// (a byte that is not part of valid UTF-8 counts as a code page 1252 character).
+// "." and ".." match like an empty name: only a mask of nothing but wildcards
+// finds them ("*", "*.", "?", ".*"). A mask that is empty once its trailing dots
+// and spaces are dropped matches nothing.
 #pragma once
 #include <string_view>
 

@@ -51,15 +51,38 @@ void FileList::List() const {
     if (column > 0) std::cout << EndLine;
 }
 
-const std::unordered_map<std::string, int>& FileList::NameIndex() const {
-    if (indexedCount_ != NFiles()) {
-        nameIndex_.clear();
-        nameIndex_.reserve(Files.size());
-        for (int i = 0; i < NFiles(); ++i)
-            nameIndex_.try_emplace(NameKey(Files[static_cast<std::size_t>(i)].Name), i);
-        indexedCount_ = NFiles();
+// Open addressing with linear probing in a table of at least twice the
+// number of names; a name already in the table keeps its first index.
+void FileList::BuildNameIndex() const {
+    std::size_t capacity = 16;
+    while (capacity < 2 * Files.size()) capacity *= 2;
+    nameIndex_.assign(capacity, Slot{0, -1});
+    const std::size_t mask = capacity - 1;
+    for (int i = 0; i < NFiles(); ++i) {
+        const std::string& name = Files[static_cast<std::size_t>(i)].Name;
+        const std::uint32_t hash = NameHash(name);
+        for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+            Slot& slot = nameIndex_[s];
+            if (slot.index < 0) {
+                slot = Slot{hash, i};
+                break;
+            }
+            if (slot.hash == hash && SameName(Files[static_cast<std::size_t>(slot.index)].Name, name)) break;
+        }
     }
-    return nameIndex_;
+    indexedCount_ = NFiles();
+}
+
+int FileList::FindName(const std::string& name) const {
+    if (indexedCount_ != NFiles()) BuildNameIndex();
+    const std::uint32_t hash = NameHash(name);
+    const std::size_t mask = nameIndex_.size() - 1;
+    for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+        const Slot& slot = nameIndex_[s];
+        if (slot.index < 0) return -1;
+        if (slot.hash == hash && SameName(Files[static_cast<std::size_t>(slot.index)].Name, name))
+            return slot.index;
+    }
 }
 
 Disk_FileList::Disk_FileList(const std::string& fileSet) : FileList(4) { Open(fileSet); }

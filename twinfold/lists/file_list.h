@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 struct FileInf {
@@ -46,9 +45,10 @@ public:
 
     int NFiles() const { return static_cast<int>(Files.size()); }
 
-    // Upper-cased name -> index of the first entry of that name; built on the
-    // first call and rebuilt only if the number of entries changed.
-    const std::unordered_map<std::string, int>& NameIndex() const;
+    // Index of the first entry whose name equals the given one apart from the
+    // case of the ASCII letters, or -1. The first call builds a hash index of
+    // the names; it is rebuilt only if the number of entries changed.
+    int FindName(const std::string& name) const;
 
     std::string MyPath;   // ends in a separator or a colon, or is empty
     std::string MyFiles;  // the masks joined by " & "
@@ -57,7 +57,12 @@ public:
     std::vector<FileInf> Files;
 
 private:
-    mutable std::unordered_map<std::string, int> nameIndex_;
+    struct Slot {
+        std::uint32_t hash;
+        int index;  // -1: empty
+    };
+    void BuildNameIndex() const;
+    mutable std::vector<Slot> nameIndex_;
     mutable int indexedCount_ = -1;
 };
 

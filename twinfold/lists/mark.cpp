@@ -7,7 +7,6 @@
 #include "twinfold/lists/compare_dates.h"
 #include "twinfold/lists/disk_file_compare.h"
 #include "twinfold/lists/file_list.h"
-#include "twinfold/lists/name_key.h"
 
 namespace {
 
@@ -55,20 +54,13 @@ Verdict Decide(MatchType type, const Pair& p) {
     }
 }
 
-// The first entry of the other list with the same name, or -1.
-int FindPartner(const FileList& other, const std::string& name) {
-    const auto& index = other.NameIndex();
-    const auto found = index.find(NameKey(name));
-    return found == index.end() ? -1 : found->second;
-}
-
 }  // namespace
 
 void FileList::Mark(MatchType type, FileList& other, PartnerToo partnerToo) {
     for (int i = 0; i < NFiles(); ++i) {
         FileInf& entry = Files[static_cast<std::size_t>(i)];
         if (entry.Partner < 0) {
-            const int j = FindPartner(other, entry.Name);
+            const int j = other.FindName(entry.Name);
             if (j >= 0) {
                 entry.Partner = j;
                 other.Files[static_cast<std::size_t>(j)].Partner = i;

@@ -258,6 +258,27 @@ TEST_F(FileOpsTest, MoveOnOneDriveMovesFileByFile) {
     EXPECT_TRUE(ts::Exists(S("stay.txt")));
 }
 
+TEST_F(FileOpsTest, QuietMovesAndDeletesAwkwardNamesWithoutALine) {
+    std::vector<std::string> names = {"$x 100%.txt", "a&b c.txt"};
+    if (!ts::IsWindowsBuild()) names.push_back("it's \"q\".txt");
+    for (const auto& n : names) Source(n, n);
+    ts::MakeDirs(T());
+    Options().Quiet = true;
+    Disk_FileList list(S());
+    list.SetAllMarks(1);
+    lt::CoutCapture out;
+    list.MoveTo(T());
+    Disk_FileList moved(T());
+    moved.SetAllMarks(1);
+    moved.CopyTo(S());
+    moved.Delete();
+    EXPECT_EQ(out.Text(), "");
+    for (const auto& n : names) {
+        EXPECT_EQ(ts::ReadFile(S(n)), n);
+        EXPECT_FALSE(ts::Exists(T(n))) << n;
+    }
+}
+
 TEST_F(FileOpsTest, MoveIntoMissingDirectoryHalts) {
     Source("f");
     Disk_FileList list(S());

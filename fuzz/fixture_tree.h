@@ -1,0 +1,16 @@
+// Small fixed trees that the Twinfold fuzz targets read, made once per run
+// inside the scratch directory.
+#pragma once
+#include <string>
+
+namespace fuzz {
+
+// "set/" with ordinary files of several name forms, a hidden file and a
+// subdirectory with a file of its own.
+void MakeFileSetTree();
+
+// "one/" and "two/": files that match, differ in size, in date, in contents
+// only, in the case of the name, and files on one side only.
+void MakePairTree();
+
+}  // namespace fuzz

@@ -95,6 +95,10 @@ TEST_F(Markers, EachMarkerSelectsItsFilesOnItsSides) {
         {{"Only1", "Newer1"}, {"only1.txt", "zero.txt", "LongFileName.text", "newer.txt"}, {}},
         {{"Matches", "Only2"}, {"same.txt", "diff.txt"}, {"same.txt", "diff.txt", "only2.txt"}},
         {{"Size01", "All1"}, kAll1, {}},
+        // Any number of markers.
+        {{"Size01", "Size01", "Size01", "Size01", "Size01", "Size01", "Size01", "Size01", "Size01", "Size01",
+          "Size01", "Newer1"},
+         {"zero.txt", "newer.txt"}, {}},
     };
     for (const auto& c : cases) {
         Names args = {Rel("one/*.*"), "two", "ListB", "/q"};
@@ -128,6 +132,7 @@ TEST_F(Markers, InvalidMarkersHaltBeforeAnyFileIsTouched) {
         {{"Matches1"}, "Unrecognized FileMarker: Matches"},
         {{"/P1"}, "Unrecognized FileMarker: /P"},
         {{"Newest1"}, "Unrecognized FileMarker: Newest"},
+        {{std::string(300, 'x') + "2"}, "Unrecognized FileMarker: " + std::string(300, 'x')},
         {{"All1", "Bogus2"}, "Unrecognized FileMarker: Bogus"},
         // Markers are applied before the action word is looked at.
         {{"Bogus2", "/r"}, "Unrecognized FileMarker: Bogus"},

@@ -85,10 +85,9 @@ void Rewrite(std::string_view mask, std::vector<char32_t>& expr) {
         const char32_t c = expr[i];
         const char32_t prev = i > 0 ? expr[i - 1] : 0;
         if (c == '.' && prev == '*') expr[i - 1] = kDosStar;
-        if (c == '?' || c == '*') {
-            if (prev == '.') expr[i - 1] = kDosDot;
-        }
+        if ((c == '?' || c == '*') && prev == '.') expr[i - 1] = kDosDot;
     }
+    // Tokens already placed lie beyond the code points and pass through.
     for (char32_t& c : expr) {
         if (c == '*') c = kStar;
         else if (c == '?' || c == '>') c = kDosQm;

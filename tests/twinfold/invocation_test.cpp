@@ -109,6 +109,15 @@ TEST_F(Invocation, SideTwoIsCompletedWithTheNameOfSideOne) {
     }
 }
 
+// An empty side 2 is the current directory, never the root.
+TEST_F(Invocation, AnEmptySideTwoIsTheCurrentDirectory) {
+    ts::MakeDirs(P("two"));
+    const auto r = Run({Rel("../one/*.txt"), "", "Copy1", "All1"}, {}, "two");
+    EXPECT_EQ(r.output, Out({"Copying " + Rel("../one/a.txt") + " to a.txt"}));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ts::ReadFile(P("two/a.txt")), "A");
+}
+
 TEST_F(Invocation, ABareDriveMeansThatDrivesCurrentDirectory) {
     if (!ts::HasDrives()) GTEST_SKIP() << "no drives on this platform";
     const std::string drive = dir_.Path().substr(0, 2);

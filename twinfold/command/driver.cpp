@@ -53,7 +53,12 @@ void RunTopLevelPair(const DirPair& pair) {
     if (!IsaDir(pair.Dir2Str)) RunAbort("Second parameter must be a directory.");
     if (SameDirectoryText(side1.Dir, t2) || plat::SameDirectory(AsDirectory(side1.Dir), t2))
         RunAbort("Twinfold must operate on two different directories.");
-    Append2(t2, std::string(1, plat::Separator()), side1.Name);
+    // An empty side 2 is the current directory: a separator in front of the
+    // name would make it the root directory instead.
+    if (t2.empty())
+        t2 = side1.Name;
+    else
+        Append2(t2, std::string(1, plat::Separator()), side1.Name);
     ProcessPair(t1, t2, nullptr);
 }
 

@@ -1,0 +1,131 @@
+// Twinfold given control files and argument vectors far outside the usual:
+// huge, binary, full of NUL bytes, with endless lines or mixed line ends.
+// Each run ends with its message and exit code, in bounded memory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/faults/bad_input.h"
+#include "tests/faults/trees.h"
+#include "tests/support/fixture.h"
+#include "tests/support/run.h"
+
+namespace {
+
+constexpr std::size_t Huge = 100u << 20;
+
+std::string Lines(const std::vector<std::string>& lines) { return ts::Lines(lines, ts::NativeNewline()); }
+
+// "l" holds one file, "r" is empty.
+class BadTwinfoldInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ts::WriteFile(dir / "l/a.txt", "a");
+        ts::MakeDirs(dir / "r");
+    }
+    ft::Outcome RunControl(const std::string& contents) {
+        ts::WriteFile(dir / "ctl", contents);
+        return ft::RunProgram("TWINFOLD_EXE", {"@ctl", "List1", "All1"}, dir.Path());
+    }
+    const std::string listing = Lines({"**************** In directory l/*.*:", "a.txt               "});
+    ts::TempDir dir;
+};
+
+TEST_F(BadTwinfoldInput, AControlLineOverLimitIsCutAndEndsTheReading) {
+    // The first 199 characters hold no tab, so they are no pair; what follows is not read.
+    const ft::Outcome r = RunControl(std::string(1000000, 'x') + "\tr\nl/*.*\tr\n");
+    EXPECT_EQ(r.output, Lines({"WARNING: Could not parse " + std::string(199, 'x')}));
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(BadTwinfoldInput, AControlFileOfNulBytesGivesOneWarningOfItsFirstLine) {
+    const ft::Outcome r = RunControl(std::string(Huge, '\0'));
+    const std::string expected = Lines({"WARNING: Could not parse " + std::string(199, '\0')});
+    ASSERT_EQ(r.output.size(), expected.size()) << "(output too large to show)";
+    EXPECT_EQ(r.output, expected);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_LT(r.peakKiB, ft::MemoryBoundKiB);
+}
+
+TEST_F(BadTwinfoldInput, AHugeControlFileOfPairsEndsWithAHaltInBoundedMemory) {
+    std::string contents;
+    contents.reserve(Huge + 64);
+    while (contents.size() < Huge) contents += "l/*.*\tnowhere\n";
+    const ft::Outcome r = RunControl(contents);
+    // Whether the pairs beyond the limit are refused or the first pair is
+    // processed, the run ends with one halt.
+    EXPECT_NE(ft::HaltMessage(r.output), "(no halt)") << r.output.substr(0, 300);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_LT(r.peakKiB, ft::MemoryBoundKiB);
+}
+
+TEST_F(BadTwinfoldInput, BinaryControlLinesAreWarnedAboutByteForByte) {
+    // Lines of bytes other than tab, line feed, carriage return and Ctrl-Z;
+    // a Ctrl-Z ends the file, so the pair after it is never read.
+    const std::string noise = ft::PseudoRandomBytes(400000, 5);
+    std::string contents, expected;
+    std::string line;
+    for (unsigned char c : noise) {
+        if (c == '\t' || c == '\r' || c == 26) continue;
+        if (c == '\n' || line.size() == 150) {
+            contents += line + "\n";
+            if (line.size() >= 3) expected += Lines({"WARNING: Could not parse " + line});
+            line.clear();
+            continue;
+        }
+        line += static_cast<char>(c);
+    }
+    contents += "\x1al/*.*\tr\n";
+    const ft::Outcome r = RunControl(contents);
+    EXPECT_EQ(r.output, expected);
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(BadTwinfoldInput, MixedLineEndsSplitOnlyAtLineFeeds) {
+    // Carriage returns are dropped: "r\rq" is the side-2 text "rq".
+    const ft::Outcome r = RunControl("l/*.*\tr\r\nno tab\n\rl/*.*\tr\rq\n\n\r\r");
+    EXPECT_EQ(r.output, Lines({"WARNING: Could not parse no tab"}) + listing +
+                            ft::HaltLines("Second parameter must be a directory."));
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST_F(BadTwinfoldInput, ThousandsOfSwitchesAreReadLikeOne) {
+    std::vector<std::string> args = {"l/*.*", "r", "List1"};
+    args.insert(args.end(), 3000, "/q");
+    args.push_back("All1");
+    const ft::Outcome r = ft::RunProgram("TWINFOLD_EXE", args, dir.Path());
+    EXPECT_EQ(r.output, listing);
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(BadTwinfoldInput, ThousandsOfFileMarkersEndWithOneHalt) {
+    std::vector<std::string> args = {"l/*.*", "r", "List1"};
+    args.insert(args.end(), 3000, "All1");
+    args.push_back("Bogus1");
+    const ft::Outcome r = ft::RunProgram("TWINFOLD_EXE", args, dir.Path());
+    EXPECT_NE(ft::HaltMessage(r.output), "(no halt)") << r.output.substr(0, 300);
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST_F(BadTwinfoldInput, AnEndlessActionWordEndsWithOneHalt) {
+    const std::string word = std::string(ft::LongestArgument(), 'Q') + "1";
+    const ft::Outcome r = ft::RunProgram("TWINFOLD_EXE", {"l/*.*", "r", word}, dir.Path());
+    const std::string message = ft::HaltMessage(r.output);
+    EXPECT_NE(message, "(no halt)") << r.output.substr(0, 300);
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST_F(BadTwinfoldInput, AnEndlessSideTextTouchesNothing) {
+    const std::string side = "l/" + std::string(ft::LongestArgument(), 'x');
+    const ft::Outcome r = ft::RunProgram("TWINFOLD_EXE", {side, "r", "Copy1", "All1"}, dir.Path());
+    // Nothing matches: either the run ends quietly or it refuses the text.
+    if (r.exitCode == 0)
+        EXPECT_EQ(r.output, "");
+    else
+        EXPECT_NE(ft::HaltMessage(r.output), "(no halt)") << r.output.substr(0, 300);
+    EXPECT_TRUE(ft::FilesUnder(dir / "r").empty());
+    EXPECT_EQ(ts::ReadFile(dir / "l/a.txt"), "a");
+}
+
+}  // namespace

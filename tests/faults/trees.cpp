@@ -1,8 +1,8 @@
 #include "tests/faults/trees.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 
 #include "tests/support/fixture.h"
@@ -35,12 +35,15 @@ std::vector<std::string> TemporaryFilesUnder(const std::string& dir) {
     return found;
 }
 
+// A 32-bit xorshift: fast enough for trees of many MiB in a debug build.
 std::string PseudoRandomBytes(std::size_t size, std::uint32_t seed) {
-    std::mt19937 gen(seed);
+    std::uint32_t x = seed * 2654435761u + 1u;
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; i += 4) {
-        const std::uint32_t v = gen();
-        for (std::size_t k = 0; k < 4 && i + k < size; ++k) bytes[i + k] = static_cast<char>(v >> (8 * k));
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        for (std::size_t k = 0; k < 4 && i + k < size; ++k) bytes[i + k] = static_cast<char>(x >> (8 * k));
     }
     return bytes;
 }
@@ -58,8 +61,14 @@ void MakeTree(const std::string& dir, int count, std::uint32_t seed) {
 bool SameContents(const std::string& a, const std::string& b) {
     std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
     if (!fa || !fb) return false;
-    return std::equal(std::istreambuf_iterator<char>(fa), std::istreambuf_iterator<char>(),
-                      std::istreambuf_iterator<char>(fb), std::istreambuf_iterator<char>());
+    std::vector<char> ba(1 << 20), bb(1 << 20);
+    for (;;) {
+        fa.read(ba.data(), static_cast<std::streamsize>(ba.size()));
+        fb.read(bb.data(), static_cast<std::streamsize>(bb.size()));
+        const std::streamsize na = fa.gcount(), nb = fb.gcount();
+        if (na != nb || std::memcmp(ba.data(), bb.data(), static_cast<std::size_t>(na)) != 0) return false;
+        if (na == 0) return true;
+    }
 }
 
 void CopyTree(const std::string& from, const std::string& to) {

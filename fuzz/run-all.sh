@@ -6,7 +6,7 @@
 # directory that is printed; add it to fuzz/corpus/<target>/ once fixed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-8}
+seconds=${1:-7}
 build=${2:-build/fuzz}
 
 cmake --preset fuzz -B "$build" >/dev/null

@@ -98,6 +98,8 @@ bool SmallEnough(std::string_view mask, std::string_view name) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input = fuzz::AsText(data, size);
     const auto [mask, name] = fuzz::SplitFirstLine(input);
+    // A name, and the mask a directory search is given, take at most 255 bytes.
+    if (mask.size() > 255 || name.size() > 255) return 0;
     const bool answer = plat::WildcardMatch(mask, name);
     if (!Ascii(input) || !SmallEnough(mask, name)) return 0;
     fuzz::Check(answer == ReferenceMatch(std::string(mask), std::string(name)),

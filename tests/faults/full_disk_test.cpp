@@ -2,6 +2,7 @@
 // a write past the file-size limit fails as it does on a full disk.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -88,6 +89,43 @@ TEST_F(FullDisk, ABatchFileThatDoesNotFitKeepsTheOldOneAndTheCounter) {
     EXPECT_EQ(ts::ReadFile(dir / "out.bat"), "old\r\n");
     EXPECT_EQ(ts::ReadFile(dir / "TaskList.Dat"), "0\r\n");
     EXPECT_EQ(ft::TemporaryFilesUnder(dir.Path()), std::vector<std::string>{});
+}
+
+TEST_F(FullDisk, AMoveToAnotherFileSystemThatFillsUpKeepsTheSource) {
+    const auto other = ft::OtherFileSystemThan(dir.Path());
+    if (!other) GTEST_SKIP() << "no second file system to move to";
+    const std::string tgt = ts::Join(*other, "suite-full-disk-" + std::filesystem::path(dir.Path()).filename().string());
+    std::filesystem::remove_all(tgt);
+    ts::MakeDirs(tgt);
+    ts::WriteFile(dir / "src/big.bin", ft::PseudoRandomBytes(3 * Limit, 4));
+
+    const ft::Outcome r = ft::RunLimited(ts::ProgramPath("TWINFOLD_EXE"), {"src/*.*", tgt, "Move1", "All1", "/q"},
+                                         dir.Path(), Limit);
+
+    EXPECT_EQ(r.output, Halt("Error Moveing file src/big.bin"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(ts::ReadFile(dir / "src/big.bin"), ft::PseudoRandomBytes(3 * Limit, 4));
+    EXPECT_TRUE(ft::FilesUnder(tgt).empty());
+    EXPECT_EQ(ft::TemporaryFilesUnder(tgt), std::vector<std::string>{});
+    std::filesystem::remove_all(tgt);
+}
+
+TEST_F(FullDisk, AWarningLogThatCannotGrowEndsTheRunBeforeAnythingIsWritten) {
+    ts::WriteFile(dir / "TaskList.Txt", "@t one two\r\n");
+    ts::WriteFile(dir / "t.bat", "echo %A\r\n");
+    const std::string log(300 << 10, 'w');
+    ts::WriteFile(dir / "MasterRecord.Txt", log);
+
+    const ft::Outcome r = ft::RunLimited(ts::ProgramPath("TASKMILL_EXE"), {"out"}, dir.Path(), 256 << 10);
+
+    EXPECT_TRUE(std::regex_match(r.output, std::regex("\\*\\* Template parameter error warning for task 1:  TaskList line\r\n"
+                                                      "\\*\\* specifies more parameters than are used in template file t.bat\r\n"
+                                                      "Runtime error 112 at 0x[0-9A-F]{8}\r\n")))
+        << r.output;
+    EXPECT_EQ(r.exitCode, 112);
+    EXPECT_EQ(ts::ReadFile(dir / "MasterRecord.Txt"), log);
+    EXPECT_FALSE(ts::Exists(dir / "out.bat"));
+    EXPECT_FALSE(ts::Exists(dir / "TaskList.Dat"));
 }
 
 }  // namespace

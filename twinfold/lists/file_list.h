@@ -55,6 +55,12 @@ public:
     int NColumns;
     int ColumnWidth;
     std::vector<FileInf> Files;
+    // The subdirectories of MyPath as the first search that took every name
+    // ("*.*" or "*") returned them, in that order, hidden and system ones
+    // included, "." and ".." left out; so recursion need not read the
+    // directory again. SubdirsSeen is false when no search took every name.
+    bool SubdirsSeen = false;
+    std::vector<std::string> Subdirs;
 
 private:
     struct Slot {

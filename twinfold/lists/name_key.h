@@ -2,6 +2,7 @@
 // every other byte must be identical.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,22 +14,53 @@ inline std::string NameKey(std::string_view name) {
     return key;
 }
 
+namespace name_key_detail {
+
+// Up to eight bytes of text from p, the missing high ones zero.
+inline std::uint64_t Load(const char* p, std::size_t n) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n < 8 ? n : 8);
+    return w;
+}
+
+// The eight bytes of w with a to z made A to Z; every other byte, those of
+// 0x80 and above included, unchanged.
+inline std::uint64_t Upper8(std::uint64_t w) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+    const std::uint64_t h = w & kLow7;
+    const std::uint64_t atLeastA = h + 0x1F1F1F1F1F1F1F1Full;  // bit 7: h >= 'a'
+    const std::uint64_t aboveZ = h + 0x0505050505050505ull;    // bit 7: h > 'z'
+    const std::uint64_t lower = atLeastA & ~aboveZ & ~w & kHigh;
+    return w ^ (lower >> 2);
+}
+
+}  // namespace name_key_detail
+
+// Compares eight bytes at a time: names are compared for every pair found.
 inline bool SameName(std::string_view a, std::string_view b) {
+    using namespace name_key_detail;
     if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    for (std::size_t i = 0; i < a.size(); i += 8) {
+        const std::size_t n = a.size() - i;
+        if (Upper8(Load(a.data() + i, n)) != Upper8(Load(b.data() + i, n))) return false;
+    }
     return true;
 }
 
-// FNV-1a of the upper-cased name, with a final mix: the index takes the low
-// bits, which FNV alone leaves poorly mixed for names differing in a digit.
+// A hash of the upper-cased name, eight bytes at a time, with a final mix:
+// the index takes the low bits.
 inline std::uint32_t NameHash(std::string_view name) {
-    std::uint32_t h = 2166136261u;
-    for (char c : name) h = (h ^ static_cast<unsigned char>(UpperAscii(c))) * 16777619u;
-    h ^= h >> 16;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    h *= 0xc2b2ae35u;
-    h ^= h >> 16;
-    return h;
+    using namespace name_key_detail;
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+    for (std::size_t i = 0; i < name.size(); i += 8) {
+        h ^= Upper8(Load(name.data() + i, name.size() - i));
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return static_cast<std::uint32_t>(h);
 }

@@ -34,6 +34,10 @@ std::string NextElement(std::string& rest) {
     return element;
 }
 
+bool TakesEveryName(const std::string& mask) { return mask == "*.*" || mask == "*"; }
+
+bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
+
 }  // namespace
 
 bool IsaDir(const std::string& path) {
@@ -47,6 +51,10 @@ void Disk_FileList::Open(const std::string& fileSet) {
     MyPath.clear();
     MyFiles.clear();
     Files.clear();
+    // Most directories hold a few dozen files: this saves the first growths.
+    Files.reserve(64);
+    Subdirs.clear();
+    SubdirsSeen = false;
     bool first = true;
     do {
         const std::string oneMask = NextElement(rest);
@@ -66,9 +74,15 @@ void Disk_FileList::Open(const std::string& fileSet) {
         MyFiles += first ? mask : " & " + mask;
         first = false;
 
+        const bool noteSubdirs = !SubdirsSeen && TakesEveryName(mask);
         plat::DirSearch search(MyPath + mask);
         plat::DirEntry entry;
-        while (search.Next(entry))
-            if ((entry.attributes & LeftOut) == 0) Files.push_back(EntryFrom(entry));
+        while (search.Next(entry)) {
+            if ((entry.attributes & LeftOut) == 0)
+                Files.push_back(EntryFrom(entry));
+            else if (noteSubdirs && (entry.attributes & plat::AttrDirectory) && !IsDotEntry(entry.name))
+                Subdirs.push_back(entry.name);
+        }
+        SubdirsSeen = SubdirsSeen || noteSubdirs;
     } while (!rest.empty());
 }

@@ -145,6 +145,43 @@ TEST_F(OpenTest, EntriesKeepTheDirectorySearchOrder) {
     EXPECT_EQ(listed, searched);
 }
 
+// What recursion would find with a search of its own: every directory but
+// "." and "..", in search order.
+std::vector<std::string> SearchedSubdirs(const std::string& dirPath) {
+    std::vector<std::string> names;
+    plat::DirSearch search(dirPath + ts::Sep() + "*");
+    for (plat::DirEntry e; search.Next(e);)
+        if ((e.attributes & plat::AttrDirectory) && e.name != "." && e.name != "..") names.push_back(e.name);
+    return names;
+}
+
+TEST_F(OpenTest, SearchesOfEveryNameNoteTheSubdirectoriesOnce) {
+    for (int i = 0; i < 30; ++i) ts::MakeDirs(dir / ("d" + std::to_string(i * 7919 % 100)));
+    ts::MakeDirs(dir / ".hidden dir");
+    ts::MakeDirs(dir / "sub.txt");
+    const std::vector<std::string> searched = SearchedSubdirs(dir.Path());
+    ASSERT_EQ(searched.size(), 33u);
+    const struct {
+        const char* text;
+        bool seen;
+    } cases[] = {
+        {"{D}", true},
+        {"{D}{S}", true},
+        {"{D}{S}*", true},
+        {"{D}{S}*.*", true},
+        {"{D};*.*", true},
+        {"{D}{S}*.txt;*.*", true},
+        {"{D}{S}*.txt", false},
+        {"{D}{S}a.txt", false},
+        {"{D}{S}*.txt;*.doc", false},
+    };
+    for (const auto& c : cases) {
+        const Disk_FileList list(Expand(c.text, dir.Path()));
+        EXPECT_EQ(list.SubdirsSeen, c.seen) << c.text;
+        EXPECT_EQ(list.Subdirs, c.seen ? searched : std::vector<std::string>{}) << c.text;
+    }
+}
+
 std::vector<std::string> SortedNames(const FileList& list) {
     std::vector<std::string> names;
     for (const auto& f : list.Files) names.push_back(f.Name);

@@ -67,6 +67,14 @@ TEST_F(ByteNames, TaskmillWritesTheBatchFileItsArgumentNames) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 4);
 }
 
+TEST_F(ByteNames, TaskmillCutsAnEndlessBatchFileNameTo255Characters) {
+    ts::WriteFile(dir / "TaskList.Txt", "echo one\r\n");
+    const ft::Outcome r = ft::RunProgram("TASKMILL_EXE", {std::string(ft::LongestArgument(), 'y')}, dir.Path());
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ts::ReadFile(dir / std::string(255, 'y')), "echo one\r\nExit\r\n");
+}
+
 TEST_F(ByteNames, IsthereTellsADirectoryOfEveryNameFromAFile) {
     for (const auto& name : EveryByteNames()) {
         ts::MakeDirs(dir / ("d/" + name));

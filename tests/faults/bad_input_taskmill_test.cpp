@@ -3,6 +3,7 @@
 // performs its task or ends with its message, in bounded memory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ protected:
             return ts::Exists(dir / name) ? ts::ReadFile(dir / name) : std::string("(none)");
         };
         return {r.exitCode, r.output, read("out.bat"), read("TaskList.Dat"), r.peakKiB};
+    }
+    // A failing case keeps its directory; not the huge inputs the test makes again.
+    void TearDown() override {
+        for (const char* name : {"TaskList.Txt", "t.bat"})
+            if (ts::Exists(dir / name) && std::filesystem::file_size(dir / name) > (1u << 20))
+                std::filesystem::remove(dir / name);
     }
     ts::TempDir dir;
 };

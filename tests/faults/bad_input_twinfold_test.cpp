@@ -3,6 +3,7 @@
 // Each run ends with its message and exit code, in bounded memory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@ protected:
     }
     ft::Outcome RunControl(const std::string& contents) {
         ts::WriteFile(dir / "ctl", contents);
-        return ft::RunProgram("TWINFOLD_EXE", {"@ctl", "List1", "All1"}, dir.Path());
+        ft::Outcome r = ft::RunProgram("TWINFOLD_EXE", {"@ctl", "List1", "All1"}, dir.Path());
+        // A failing case keeps its directory; not a huge input that the test makes again.
+        if (contents.size() > (1u << 20)) std::filesystem::remove(dir / "ctl");
+        return r;
     }
     const std::string listing = Lines({"**************** In directory l/*.*:", "a.txt               "});
     ts::TempDir dir;

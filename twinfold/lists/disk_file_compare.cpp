@@ -1,5 +1,6 @@
 #include "twinfold/lists/disk_file_compare.h"
 
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -22,11 +23,15 @@ long long ReadFull(plat::File& file, unsigned char* buf, std::size_t n) {
     return static_cast<long long>(got);
 }
 
-// One pair of buffers for the whole run: comparisons run one at a time.
+// One pair of buffers for the whole run: comparisons run one at a time. They
+// start on page boundaries: the system copies into an unaligned buffer at a
+// third less speed.
 unsigned char* Buffer(int which) {
-    static std::unique_ptr<unsigned char[]> buffers[2];
-    if (!buffers[which]) buffers[which].reset(new unsigned char[CompareBlockSize]);
-    return buffers[which].get();
+    constexpr std::size_t kPage = 4096;
+    static const std::unique_ptr<unsigned char[]> block(new unsigned char[2 * CompareBlockSize + kPage]);
+    const auto start = reinterpret_cast<std::uintptr_t>(block.get());
+    unsigned char* aligned = block.get() + ((kPage - start % kPage) % kPage);
+    return aligned + static_cast<std::size_t>(which) * CompareBlockSize;
 }
 
 CompareResult Unreadable(const std::string& path) {

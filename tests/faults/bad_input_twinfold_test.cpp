@@ -36,30 +36,28 @@ protected:
     ts::TempDir dir;
 };
 
-TEST_F(BadTwinfoldInput, AControlLineOverLimitIsCutAndEndsTheReading) {
-    // The first 199 characters hold no tab, so they are no pair; what follows is not read.
+TEST_F(BadTwinfoldInput, AMillionCharacterControlLineIsReadWholeAndSoAreTheLinesAfterIt) {
+    // The long pair names a mask that matches nothing; the next pair lists "l".
     const ft::Outcome r = RunControl(std::string(1000000, 'x') + "\tr\nl/*.*\tr\n");
-    EXPECT_EQ(r.output, Lines({"WARNING: Could not parse " + std::string(199, 'x')}));
+    EXPECT_EQ(r.output, listing);
     EXPECT_EQ(r.exitCode, 0);
 }
 
-TEST_F(BadTwinfoldInput, AControlFileOfNulBytesGivesOneWarningOfItsFirstLine) {
+TEST_F(BadTwinfoldInput, AControlFileOfNulBytesGivesOneWarningOfTheWholeLine) {
     const ft::Outcome r = RunControl(std::string(Huge, '\0'));
-    const std::string expected = Lines({"WARNING: Could not parse " + std::string(199, '\0')});
+    const std::string expected = Lines({"WARNING: Could not parse " + std::string(Huge, '\0')});
     ASSERT_EQ(r.output.size(), expected.size()) << "(output too large to show)";
-    EXPECT_EQ(r.output, expected);
+    EXPECT_TRUE(r.output == expected) << "(output too large to show)";
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_LT(r.peakKiB, ft::MemoryBoundKiB);
 }
 
-TEST_F(BadTwinfoldInput, AHugeControlFileOfPairsEndsWithAHaltInBoundedMemory) {
+TEST_F(BadTwinfoldInput, AHugeControlFileOfPairsIsReadInBoundedMemoryAndHaltsAtItsFirstBadPair) {
     std::string contents;
     contents.reserve(Huge + 64);
     while (contents.size() < Huge) contents += "l/*.*\tnowhere\n";
     const ft::Outcome r = RunControl(contents);
-    // Whether the pairs beyond the limit are refused or the first pair is
-    // processed, the run ends with one halt.
-    EXPECT_NE(ft::HaltMessage(r.output), "(no halt)") << r.output.substr(0, 300);
+    EXPECT_EQ(r.output, ft::HaltLines("Second parameter must be a directory.")) << r.output.substr(0, 300);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_LT(r.peakKiB, ft::MemoryBoundKiB);
 }

@@ -51,44 +51,46 @@ void ParseControlLine(const std::string& line) {
         RunWarning2("Could not parse ", line);
         return;
     }
-    Plan().Pairs.push_back(DirPair{line.substr(0, tab), line.substr(tab + 1)});
+    const std::string_view text(line);
+    Plan().Pairs.Add(text.substr(0, tab), text.substr(tab + 1));
 }
 
 namespace {
 
-// The control file as text: carriage returns are dropped and a Ctrl-Z ends it.
-// A file that cannot be opened reads as empty.
-std::string ReadControlText(const std::string& name) {
-    std::string text;
+// Reads the control file line by line, each line whole: carriage returns are
+// dropped, a Ctrl-Z ends the file, and a last line without a line feed counts
+// like any other. A file that cannot be opened has no lines.
+void ReadControlLines(const std::string& name) {
     plat::File file;
-    if (!file.Open(name, plat::File::Mode::Read)) return text;
-    char buf[65536];
+    if (!file.Open(name, plat::File::Mode::Read)) return;
+    std::string line;
+    static char buf[1 << 16];
     for (;;) {
         const long long got = file.Read(buf, sizeof buf);
         if (got <= 0) break;
         for (long long i = 0; i < got; ++i) {
-            if (buf[i] == '\x1a') return text;
-            if (buf[i] != '\r') text += buf[i];
+            const char c = buf[i];
+            if (c == '\x1a') {
+                if (!line.empty()) ParseControlLine(line);
+                return;
+            }
+            if (c == '\n') {
+                ParseControlLine(line);
+                line.clear();
+            } else if (c != '\r') {
+                line += c;
+            }
         }
     }
-    return text;
+    if (!line.empty()) ParseControlLine(line);
 }
 
 }  // namespace
 
 void ReadControlFile(const std::vector<std::string>& args) {
     if (args.size() < 2) ShowUsage();
-    RunPlan& plan = Plan();
-    plan.Pairs.clear();
-    const std::string text = ReadControlText(args[0].substr(1));
-    // A last line without a line feed counts like any other.
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        ParseControlLine(text.substr(start, end - start));
-        start = end + 1;
-    }
-    plan.Action = args[1];
+    Plan().Pairs.clear();
+    ReadControlLines(args[0].substr(1));
+    Plan().Action = args[1];
     ParseModifiers(args, 2);
 }

@@ -4,15 +4,12 @@
 #include <string>
 #include <vector>
 
-struct DirPair {
-    std::string Dir1Str;  // a file set, optionally with drive and directory
-    std::string Dir2Str;  // a directory
-    bool operator==(const DirPair&) const = default;
-};
+#include "twinfold/command/pair_table.h"
+
 
 // What the run does: filled while the invocation is read, unchanged afterwards.
 struct RunPlan {
-    std::vector<DirPair> Pairs;
+    PairTable Pairs;
     std::string Action;
     std::vector<std::string> Modifiers;  // the file markers as typed, in order
 

@@ -98,63 +98,58 @@ void Rewrite(std::string_view mask, std::vector<char32_t>& expr) {
     if (endedInDot && n > 0 && expr[n - 1] == kStar) expr[n - 1] = kDosStar;
 }
 
-// Matches expression against name; memo holds one byte per (expression
-// position, name position): 0 unknown, 1 no, 2 yes.
+// Matches the expression against the name by dynamic programming over the
+// expression from its end: row[i] tells whether the rest of the expression
+// matches the name from position i. Time is expression length times name
+// length and memory one row, whatever the mask holds, so a mask of thousands
+// of wildcards can neither take long nor run deep.
 class Matcher {
 public:
-    Matcher(const std::vector<char32_t>& e, const std::vector<char32_t>& n,
-            std::vector<unsigned char>& memo)
-        : e_(e), n_(n), memo_(memo) {
-        lastDot_ = n.size();
-        for (std::size_t i = n.size(); i > 0; --i)
-            if (n[i - 1] == '.') {
+    Matcher(const std::vector<char32_t>& e, const std::vector<char32_t>& upperName) : e_(e), n_(upperName) {
+        lastDot_ = n_.size();
+        for (std::size_t i = n_.size(); i > 0; --i)
+            if (n_[i - 1] == '.') {
                 lastDot_ = i - 1;
                 break;
             }
-        memo_.assign((e.size() + 1) * (n.size() + 1), 0);
     }
 
-    bool Match(std::size_t pi, std::size_t ni) {
-        unsigned char& m = memo_[pi * (n_.size() + 1) + ni];
-        if (m == 0) m = Compute(pi, ni) ? 2 : 1;
-        return m == 2;
+    bool Match() {
+        const std::size_t nn = n_.size();
+        next_.assign(nn + 1, 0);
+        next_[nn] = 1;
+        for (std::size_t pi = e_.size(); pi-- > 0;) {
+            cur_.assign(nn + 1, 0);
+            const char32_t c = e_[pi];
+            // A run of DOS question marks may match nothing at a dot or at the
+            // end: all of the run's rest is then skipped at once.
+            if (c == kDosQm && (pi + 1 == e_.size() || e_[pi + 1] != kDosQm)) afterQms_ = next_;
+            for (std::size_t ni = nn + 1; ni-- > 0;) cur_[ni] = Step(c, ni);
+            next_.swap(cur_);
+        }
+        return next_[0] != 0;
     }
 
 private:
-    bool Compute(std::size_t pi, std::size_t ni) {
+    unsigned char Step(char32_t c, std::size_t ni) const {
         const std::size_t nn = n_.size();
-        if (pi == e_.size()) return ni == nn;
-        const char32_t c = e_[pi];
-        if (c == kStar) {
-            for (std::size_t k = ni; k <= nn; ++k)
-                if (Match(pi + 1, k)) return true;
-            return false;
-        }
-        if (c == kDosStar) {
-            for (std::size_t k = ni;; ++k) {
-                if (Match(pi + 1, k)) return true;
-                if (k == nn || k == lastDot_) return false;
-            }
-        }
+        if (c == kStar) return next_[ni] || (ni < nn && cur_[ni + 1]);
+        if (c == kDosStar) return next_[ni] || (ni < nn && ni != lastDot_ && cur_[ni + 1]);
         if (c == kDosQm) {
-            if (ni == nn || n_[ni] == '.') {
-                std::size_t pj = pi;
-                while (pj < e_.size() && e_[pj] == kDosQm) ++pj;
-                return Match(pj, ni);
-            }
-            return Match(pi + 1, ni + 1);
+            if (ni == nn || n_[ni] == '.') return afterQms_[ni];
+            return next_[ni + 1];
         }
         if (c == kDosDot) {
-            if (ni == nn) return Match(pi + 1, ni);
-            return n_[ni] == '.' && Match(pi + 1, ni + 1);
+            if (ni == nn) return next_[ni];
+            return n_[ni] == '.' && next_[ni + 1];
         }
-        return ni < nn && UpperCase(n_[ni]) == c && Match(pi + 1, ni + 1);
+        return ni < nn && n_[ni] == c && next_[ni + 1];
     }
 
     const std::vector<char32_t>& e_;
     const std::vector<char32_t>& n_;
     std::size_t lastDot_;
-    std::vector<unsigned char>& memo_;
+    std::vector<unsigned char> next_, cur_, afterQms_;
 };
 
 }  // namespace
@@ -163,7 +158,6 @@ bool WildcardMatch(std::string_view mask, std::string_view name) {
     if (name.empty()) return false;
     // The reused buffers keep a directory scan free of allocations per name.
     static thread_local std::vector<char32_t> expr, chars;
-    static thread_local std::vector<unsigned char> memo;
     Rewrite(mask, expr);
     if (expr.empty()) return false;
     if (expr.size() == 1 && expr[0] == kStar) return true;
@@ -171,7 +165,8 @@ bool WildcardMatch(std::string_view mask, std::string_view name) {
     // wildcards finds them, as the Windows search does.
     if (name == "." || name == "..") chars.clear();
     else Decode(name, chars);
-    return Matcher(expr, chars, memo).Match(0, 0);
+    for (char32_t& c : chars) c = UpperCase(c);
+    return Matcher(expr, chars).Match();
 }
 
 bool HasWildcards(std::string_view mask) {

@@ -1,38 +1,13 @@
-#include "twinfold/command/halt.h"
-
+// The one place where Twinfold ends a run early. Kept apart from the message
+// builders so that a build which must not end the process (fuzzing) can put
+// its own in its place.
 #include <cstdlib>
 #include <iostream>
 
-std::ostream& EndLine(std::ostream& out) {
-    out.put('\n');
-    out.flush();
-    return out;
-}
+#include "twinfold/command/halt.h"
 
 void RunAbort(std::string_view message) {
     std::cout << "Program halted by RunAbort, with following error message:" << EndLine;
     std::cout << "  " << message << EndLine;
     std::exit(1);
-}
-
-void RunAbort2(std::string_view a, std::string_view b) {
-    std::string m;
-    Join2(m, a, b);
-    RunAbort(m);
-}
-
-void RunAbort3(std::string_view a, std::string_view b, std::string_view c) {
-    std::string m;
-    Join3(m, a, b, c);
-    RunAbort(m);
-}
-
-void RunWarning(std::string_view message) {
-    std::cout << "WARNING: " << message << EndLine;
-}
-
-void RunWarning2(std::string_view a, std::string_view b) {
-    std::string m;
-    Join2(m, a, b);
-    RunWarning(m);
 }

@@ -1,5 +1,6 @@
 // Reading a side text into a list: its elements, its directory and masks, and
 // one entry per ordinary file that the directory search returns.
+#include <optional>
 #include <string>
 
 #include "platform/dir_search.h"
@@ -38,6 +39,18 @@ bool TakesEveryName(const std::string& mask) { return mask == "*.*" || mask == "
 
 bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
 
+// The rest of a search into the list; pending says that entry holds one
+// already found.
+void TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, bool noteSubdirs,
+                 FileList& list) {
+    for (; pending || search.Next(entry); pending = false) {
+        if ((entry.attributes & LeftOut) == 0)
+            list.Files.push_back(EntryFrom(entry));
+        else if (noteSubdirs && (entry.attributes & plat::AttrDirectory) && !IsDotEntry(entry.name))
+            list.Subdirs.push_back(entry.name);
+    }
+}
+
 }  // namespace
 
 bool IsaDir(const std::string& path) {
@@ -58,12 +71,22 @@ void Disk_FileList::Open(const std::string& fileSet) {
     bool first = true;
     do {
         const std::string oneMask = NextElement(rest);
+        std::optional<plat::DirSearch> search;
+        plat::DirEntry entry;
+        bool pending = false;
+        if (first) {
+            // The directory test of the first element is the search that reads
+            // the directory: it goes on from the entry it found.
+            search.emplace(SearchAllPattern(oneMask));
+            pending = search->Next(entry);
+        }
         std::string mask;
-        if (IsaDir(oneMask)) {
+        if (first ? pending : IsaDir(oneMask)) {
             if (!first) RunAbort("Illegal to specify directory except in first position.");
             MyPath = WithSeparator(oneMask);
             mask = "*.*";
         } else {
+            search.reset();
             MaskPath split = SplitMaskPath(oneMask);
             if (first)
                 MyPath = split.Directory;
@@ -75,14 +98,8 @@ void Disk_FileList::Open(const std::string& fileSet) {
         first = false;
 
         const bool noteSubdirs = !SubdirsSeen && TakesEveryName(mask);
-        plat::DirSearch search(MyPath + mask);
-        plat::DirEntry entry;
-        while (search.Next(entry)) {
-            if ((entry.attributes & LeftOut) == 0)
-                Files.push_back(EntryFrom(entry));
-            else if (noteSubdirs && (entry.attributes & plat::AttrDirectory) && !IsDotEntry(entry.name))
-                Subdirs.push_back(entry.name);
-        }
+        if (!search) search.emplace(MyPath + mask);
+        TakeEntries(*search, entry, pending, noteSubdirs, *this);
         SubdirsSeen = SubdirsSeen || noteSubdirs;
     } while (!rest.empty());
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -76,7 +77,7 @@ inline std::string HaltFileName() {
     for (char& c : name)
         if (c == '/' || c == '\\' || c == ':') c = '_';
     const char* env = std::getenv("SUITE_TEST_TMP");
-    return ts::Join(env && *env ? ts::HostPath(env) : std::string("."), name);
+    return ts::Join(env && *env ? ts::HostPath(env) : std::filesystem::temp_directory_path().string(), name);
 }
 
 inline std::string HaltLines(const std::string& message) {
@@ -107,4 +108,6 @@ protected:
         const std::string expected_ = ts::ReadFile(haltFile_ + ".expected");              \
         EXPECT_NE(expected_, "<missing>") << "the halting child did not run";             \
         EXPECT_EQ(ts::ReadFile(haltFile_), expected_);                                    \
+        std::remove(haltFile_.c_str());                                                   \
+        std::remove((haltFile_ + ".expected").c_str());                                   \
     } while (0)

@@ -1,6 +1,7 @@
 // Names pair when they are equal apart from the case of the ASCII letters;
 // every other byte must be identical.
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -16,10 +17,22 @@ inline std::string NameKey(std::string_view name) {
 
 namespace name_key_detail {
 
-// Up to eight bytes of text from p, the missing high ones zero.
-inline std::uint64_t Load(const char* p, std::size_t n) {
+// Bytes at..at+7 of the text (fewer at its end, the missing high ones zero),
+// as a little-endian word. A last part of a text of eight bytes or more is
+// read as the text's last eight bytes shifted down, which saves the branches
+// of a copy of variable length.
+inline std::uint64_t Load(std::string_view text, std::size_t at) {
     std::uint64_t w = 0;
-    std::memcpy(&w, p, n < 8 ? n : 8);
+    const std::size_t left = text.size() - at;
+    if (left >= 8) {
+        std::memcpy(&w, text.data() + at, 8);
+    } else if (std::endian::native == std::endian::little && text.size() >= 8) {
+        std::memcpy(&w, text.data() + text.size() - 8, 8);
+        w >>= 8 * (8 - left);
+    } else {
+        for (std::size_t k = 0; k < left; ++k)
+            w |= std::uint64_t{static_cast<unsigned char>(text[at + k])} << (8 * k);
+    }
     return w;
 }
 
@@ -41,8 +54,7 @@ inline bool SameName(std::string_view a, std::string_view b) {
     using namespace name_key_detail;
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); i += 8) {
-        const std::size_t n = a.size() - i;
-        if (Upper8(Load(a.data() + i, n)) != Upper8(Load(b.data() + i, n))) return false;
+        if (Upper8(Load(a, i)) != Upper8(Load(b, i))) return false;
     }
     return true;
 }
@@ -53,7 +65,7 @@ inline std::uint32_t NameHash(std::string_view name) {
     using namespace name_key_detail;
     std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
     for (std::size_t i = 0; i < name.size(); i += 8) {
-        h ^= Upper8(Load(name.data() + i, name.size() - i));
+        h ^= Upper8(Load(name, i));
         h *= 0xBF58476D1CE4E5B9ull;
         h ^= h >> 31;
     }

@@ -28,8 +28,6 @@ void FileList::SetAllMarks(int value) {
 
 void FileList::MarkEntry(int index) { Files[static_cast<std::size_t>(index)].Marked = 1; }
 
-// One flush at the end: the listing runs no command in between, and a line
-// at a time costs a write per line.
 void FileList::List() const {
     bool any = false;
     for (const FileInf& f : Files) any = any || f.Marked;
@@ -37,21 +35,20 @@ void FileList::List() const {
 
     std::cout << "**************** In directory " << MyPath << MyFiles;
     if (MyFiles.empty() || MyFiles.back() != ':') std::cout << ':';
-    std::cout << '\n';
+    std::cout << EndLine;
 
     int column = 0;
     for (const FileInf& f : Files) {
         if (!f.Marked) continue;
         std::cout << f.Name;
         if (++column == NColumns) {
-            std::cout << '\n';
+            std::cout << EndLine;
             column = 0;
         } else if (f.Name.size() < static_cast<std::size_t>(ColumnWidth)) {
             std::cout << std::string(static_cast<std::size_t>(ColumnWidth) - f.Name.size(), ' ');
         }
     }
-    if (column > 0) std::cout << '\n';
-    std::cout << std::flush;
+    if (column > 0) std::cout << EndLine;
 }
 
 // Open addressing with linear probing in a table of at least twice the

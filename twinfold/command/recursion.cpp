@@ -50,16 +50,31 @@ bool IsSkippedSubdir(char first) {
     return false;
 }
 
+namespace {
+
+// The subdirectory names of a scanned side. The list's own scan noted them
+// when it read every name, and nothing has changed them since unless the
+// other side's recursion ran first (it may create or remove directories
+// here), so only then, or when no scan read every name, is the directory
+// read again.
+std::vector<std::string> SubdirNames(const FileList& scan, CommonSubdirs common) {
+    if (scan.SubdirsSeen && common == CommonSubdirs::Process) return scan.Subdirs;
+    std::vector<std::string> names;
+    plat::DirSearch search(scan.MyPath + "*");
+    plat::DirEntry entry;
+    while (search.Next(entry))
+        if ((entry.attributes & plat::AttrDirectory) && entry.name != "." && entry.name != "..")
+            names.push_back(entry.name);
+    return names;
+}
+
+}  // namespace
+
 void RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList& list2,
                     const std::string& childFiles, const TopLevelDirs& top, CommonSubdirs common) {
     const std::string sep(1, plat::Separator());
     const std::string& otherTop = &scan == &list1 ? top.Side2 : top.Side1;
-    plat::DirSearch search(scan.MyPath + "*");
-    plat::DirEntry entry;
-    while (search.Next(entry)) {
-        const std::string& name = entry.name;
-        if (!(entry.attributes & plat::AttrDirectory)) continue;
-        if (name == "." || name == "..") continue;
+    for (const std::string& name : SubdirNames(scan, common)) {
         if (Options().SkipSubdirs && IsSkippedSubdir(name[0])) continue;
         if (common == CommonSubdirs::Skip && IsaDir(list1.MyPath + name)) continue;
         // A side nested in the other must not be walked as its own subdirectory.

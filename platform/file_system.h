@@ -2,8 +2,9 @@
 // on failure it answers false and leaves the error number for LastError().
 //
 // CopyOneFile replaces an existing target and keeps the source's last-write time
-// (and permissions). It writes the data to a hidden temporary file in the
-// target's directory and renames that over the target, so the target is
+// (and permissions). It writes the data to a new file in the target's
+// directory (hidden, or without a name where POSIX file systems allow) and
+// gives it the target's name only when complete, so the target is
 // either the old file or the complete new one, and no temporary file is left
 // behind on failure. It fails, touching nothing, when source and target are
 // the same file or when the target exists and is read-only.

@@ -1,4 +1,4 @@
-// POSIX only: open/copy_file_range/read/write/fchmod/futimens/rename for one file copy.
+// POSIX only: open/copy_file_range/read/write/fchmod/futimens/linkat/rename for one file copy.
 #include "platform/posix/copy.h"
 
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "platform/error.h"
 #include "platform/posix/os_error.h"
@@ -53,25 +54,36 @@ bool CopyByReading(int in, int out) {
 }
 
 // The kernel copies without the data passing through this process where it
-// can; file systems that cannot fall back to reading and writing.
-bool CopyData(int in, int out) {
-    bool first = true;
+// can; file systems that cannot fall back to reading and writing. The copy
+// ends at the end of the file, or once the size the file had when opened is
+// copied: one call less for most files.
+bool CopyData(int in, int out, off_t size) {
+    off_t copied = 0;
     for (;;) {
         const ssize_t n = copy_file_range(in, nullptr, out, nullptr, kBlock * 64, 0);
         if (n > 0) {
-            first = false;
+            copied += n;
+            if (copied == size) return true;
             continue;
         }
         if (n == 0) {
             // Some pseudo file systems report nothing to copy; reading tells.
-            return first ? CopyByReading(in, out) : true;
+            return copied == 0 ? CopyByReading(in, out) : true;
         }
         if (errno == EINTR) continue;
-        if (first && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
-                      errno == EBADF || errno == EPERM))
+        if (copied == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
+                            errno == EOPNOTSUPP || errno == EBADF || errno == EPERM))
             return CopyByReading(in, out);
         return false;
     }
+}
+
+// A hidden name in dir (".~tf" and four hex digits) that may be free.
+std::string NextTemporaryName(const std::string& dir) {
+    static unsigned counter = static_cast<unsigned>(getpid());
+    char name[16];
+    std::snprintf(name, sizeof name, ".~tf%04x", counter++ & 0xFFFFu);
+    return dir + name;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -79,7 +91,9 @@ std::string DirectoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool CheckTarget(const struct stat& src, const std::string& target) {
+// False, with the error set, when the target is the source itself, a
+// directory or read-only; a missing target may be written.
+bool MayReplace(const struct stat& src, const std::string& target) {
     struct stat st;
     if (stat(target.c_str(), &st) != 0) return true;
     if (st.st_dev == src.st_dev && st.st_ino == src.st_ino) {
@@ -93,15 +107,85 @@ bool CheckTarget(const struct stat& src, const std::string& target) {
     return true;
 }
 
+// The permission bits that a new file asked for with the source's ones gets
+// as created: the process's file mode mask takes some away.
+mode_t CreatedMode(mode_t wanted) {
+    static const mode_t mask = [] {
+        const mode_t m = umask(0);
+        umask(m);
+        return m;
+    }();
+    return wanted & 0777 & ~mask;
+}
+
+// Data, then permissions (unless the file has the source's already) and times.
+bool FillData(int in, int out, const struct stat& src, bool permissionsSet) {
+    const struct timespec times[2] = {src.st_atim, src.st_mtim};
+    if (CopyData(in, out, src.st_size) &&
+        (permissionsSet || fchmod(out, src.st_mode & 07777) == 0) && futimens(out, times) == 0)
+        return true;
+    CaptureErrno();
+    return false;
+}
+
+// Gives the unnamed file open as fd the name path; false with errno. Linking
+// the descriptor itself needs a privilege; without it the link goes through
+// the descriptor's name in /proc, a longer way, taken at once from then on.
+bool LinkUnnamed(int fd, const std::string& path) {
+    static bool direct = true;
+    if (direct) {
+        if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return true;
+        if (errno != ENOENT && errno != EPERM) return false;
+    }
+    char self[40];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+    direct = false;
+    return true;
+}
+
+// The copy through a file without a name: a new target gets its name only
+// once complete, so a run killed part-way leaves nothing at all. Answers
+// nullopt, with nothing done, where the file system cannot do it.
+std::optional<bool> CopyUnnamed(int in, const struct stat& src, const std::string& target) {
+    const std::string dir = DirectoryOf(target);
+    // An unnamed file can be made with the source's permissions at once.
+    const mode_t wanted = src.st_mode & 07777;
+    Fd out(open(dir.empty() ? "." : dir.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, wanted & 0777));
+    if (out.get() < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
+        CaptureErrno(target);
+        return false;
+    }
+    if (!FillData(in, out.get(), src, CreatedMode(wanted) == wanted)) return false;
+    if (LinkUnnamed(out.get(), target)) return out.Close();
+    if (errno != EEXIST) {
+        // No /proc, or no right to link: the named route copies again.
+        if (errno == ENOENT || errno == EPERM || errno == EACCES) return std::nullopt;
+        CaptureErrno(target);
+        return false;
+    }
+    // The target exists: unless it may not be replaced, the complete file goes
+    // over it by name.
+    if (!MayReplace(src, target)) return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string tempPath = NextTemporaryName(dir);
+        if (LinkUnnamed(out.get(), tempPath)) {
+            if (rename(tempPath.c_str(), target.c_str()) == 0) return out.Close();
+            CaptureErrno(target);
+            unlink(tempPath.c_str());
+            return false;
+        }
+        if (errno != EEXIST) break;
+    }
+    CaptureErrno(target);
+    return false;
+}
+
 // Data, permissions and times into the open temporary file, then over the target.
 bool FillAndRename(int in, Fd& out, const struct stat& src, const std::string& tempPath,
                    const std::string& target) {
-    const struct timespec times[2] = {src.st_atim, src.st_mtim};
-    if (!CopyData(in, out.get()) || fchmod(out.get(), src.st_mode & 07777) != 0 ||
-        futimens(out.get(), times) != 0) {
-        CaptureErrno();
-        return false;
-    }
+    if (!FillData(in, out.get(), src, false)) return false;
     if (!out.Close() || rename(tempPath.c_str(), target.c_str()) != 0) {
         CaptureErrno(target);
         return false;
@@ -112,12 +196,9 @@ bool FillAndRename(int in, Fd& out, const struct stat& src, const std::string& t
 }  // namespace
 
 int CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
-    static unsigned counter = static_cast<unsigned>(getpid());
     const std::string dir = DirectoryOf(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[16];
-        std::snprintf(name, sizeof name, ".~tf%04x", counter++ & 0xFFFFu);
-        tempPath = dir + name;
+        tempPath = NextTemporaryName(dir);
         const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -152,7 +233,12 @@ bool CopyViaTemporary(const std::string& source, const std::string& target) {
         SetError(err::AccessDenied);
         return false;
     }
-    if (!CheckTarget(src, target)) return false;
+    if (const auto done = CopyUnnamed(in.get(), src, target)) return *done;
+    if (lseek(in.get(), 0, SEEK_SET) != 0) {
+        CaptureErrno(source);
+        return false;
+    }
+    if (!MayReplace(src, target)) return false;
     std::string tempPath;
     Fd out(CreateTemporaryBeside(target, tempPath));
     if (out.get() < 0) {

@@ -5,8 +5,11 @@
 
 namespace plat::posix {
 
-// Copies source to a hidden temporary file in the target's directory, gives it
-// the source's permissions and times and renames it over target. Fails with
+// Copies source to a new file in the target's directory, gives it the source's
+// permissions and times and only then gives it the target's name: a new target
+// starts as a file without a name (where the file system has them) that is
+// linked in, an existing one is replaced by renaming a hidden temporary file
+// over it. Fails with
 // 32 (sharing violation) when both name the same file and with 5 (access
 // denied) when the target is read-only or a directory, touching nothing.
 bool CopyViaTemporary(const std::string& source, const std::string& target);

@@ -1,11 +1,13 @@
 // POSIX only: tests that make a copy fail half-way through a file-size limit in a forked child.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <algorithm>
 #include <string>
 
 #include "platform/error.h"
@@ -43,6 +45,34 @@ TEST(CopyOneFile, AFailedWriteLeavesTheTargetAsItWasAndNoTemporaryFile) {
             << target;
         EXPECT_EQ(ts::DumpTree(dir.Path()), tree) << target;
     }
+}
+
+// The copy of a user without privileges (the child drops root's), whose
+// right to link an unnamed file by its descriptor depends on the system.
+int ErrorWithoutPrivilege(const std::string& source, const std::string& target) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(250);
+        _exit(plat::CopyOneFile(source, target) ? 0 : static_cast<int>(plat::LastError() & 0xFF));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CopyOneFile, AnUnprivilegedCopyMakesAndReplacesCompleteTargets) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "src.txt", "new contents");
+    ts::WriteFile(dir / "dst/old.txt", "old");
+    for (const char* path : {"", "/src.txt", "/dst", "/dst/old.txt"})
+        ASSERT_EQ(chmod((dir.Path() + path).c_str(), 0777), 0) << path;
+    EXPECT_EQ(ErrorWithoutPrivilege(dir / "src.txt", dir / "dst/new.txt"), 0);
+    EXPECT_EQ(ErrorWithoutPrivilege(dir / "src.txt", dir / "dst/old.txt"), 0);
+    EXPECT_EQ(ts::ReadFile(dir / "dst/new.txt"), "new contents");
+    EXPECT_EQ(ts::ReadFile(dir / "dst/old.txt"), "new contents");
+    // Nothing else, no temporary file among them.
+    const std::string tree = ts::DumpTree(dir / "dst");
+    EXPECT_EQ(std::count(tree.begin(), tree.end(), '\n'), 2) << tree;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 // and target are the same file; 112 the disk is full; 183 MakeDir on an
 // existing name; 145 RemoveDir on a directory that is not empty.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -37,5 +38,20 @@ bool MoveOneFile(const std::string& source, const std::string& target);
 // True when both paths exist and name the same directory by identity
 // (volume and file id, or device and inode).
 bool SameDirectory(const std::string& a, const std::string& b);
+
+// The identity of one directory, asked for once, so that many paths can be
+// tested against it with one query each.
+class DirectoryIdentity {
+public:
+    // No identity when the path is not an existing directory.
+    explicit DirectoryIdentity(const std::string& path);
+    // True when path exists and is that same directory.
+    bool SameAs(const std::string& path) const;
+
+private:
+    bool known_ = false;
+    std::uint64_t volume_ = 0;
+    std::uint64_t file_ = 0;
+};
 
 }  // namespace plat

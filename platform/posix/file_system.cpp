@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/directory_id.h"
 #include "platform/error.h"
 #include "platform/posix/copy.h"
 #include "platform/posix/os_error.h"
@@ -112,17 +113,16 @@ bool MoveOneFile(const std::string& source, const std::string& target) {
     return false;
 }
 
-bool SameDirectory(const std::string& a, const std::string& b) {
-    struct stat sa, sb;
-    if (stat(a.c_str(), &sa) != 0) {
-        posix::CaptureErrno(a);
+// Device and inode of an existing directory.
+bool DirectoryIdOf(const std::string& path, std::uint64_t& volume, std::uint64_t& file) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        posix::CaptureErrno(path);
         return false;
     }
-    if (stat(b.c_str(), &sb) != 0) {
-        posix::CaptureErrno(b);
-        return false;
-    }
-    return S_ISDIR(sa.st_mode) && S_ISDIR(sb.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    volume = static_cast<std::uint64_t>(st.st_dev);
+    file = static_cast<std::uint64_t>(st.st_ino);
+    return S_ISDIR(st.st_mode);
 }
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "platform/directory_id.h"
 #include "platform/error.h"
 #include "platform/win32/copy.h"
 #include "platform/win32/os_error.h"
@@ -57,11 +58,13 @@ bool MoveOneFile(const std::string& source, const std::string& target) {
     return false;
 }
 
-bool SameDirectory(const std::string& a, const std::string& b) {
-    BY_HANDLE_FILE_INFORMATION ia, ib;
-    if (!win32::IdentityOf(a, ia) || !win32::IdentityOf(b, ib)) return false;
-    return (ia.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (ib.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-           win32::SameFile(ia, ib);
+// Volume serial number and file index of an existing directory.
+bool DirectoryIdOf(const std::string& path, std::uint64_t& volume, std::uint64_t& file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!win32::IdentityOf(path, info)) return false;
+    volume = info.dwVolumeSerialNumber;
+    file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 }  // namespace plat

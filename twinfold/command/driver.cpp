@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -77,10 +78,11 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
     ImplementAction(plan.Action, *list1, *list2);
     if (!Options().Recurse) return;
 
-    TopLevelDirs own;
+    std::optional<TopLevelDirs> own;
     if (!top) {
-        own = TopLevelDirs{AsDirectory(list1->MyPath), AsDirectory(list2->MyPath)};
-        top = &own;
+        own.emplace(TopLevelDirs{plat::DirectoryIdentity(AsDirectory(list1->MyPath)),
+                                 plat::DirectoryIdentity(AsDirectory(list2->MyPath))});
+        top = &*own;
     }
     const std::string childFiles = ChildFileSet(t1, *list1);
     if (ActionSuffix == '1' || ActionSuffix == 'B' || ActionSuffix == 'b') {

@@ -3,13 +3,15 @@
 #pragma once
 #include <string>
 
+#include "platform/file_system.h"
+
 class FileList;
 
 // The top-level directories of the pair being processed: recursion leaves out
 // a subdirectory that is the other side's top-level directory.
 struct TopLevelDirs {
-    std::string Side1;
-    std::string Side2;
+    plat::DirectoryIdentity Side1;
+    plat::DirectoryIdentity Side2;
 };
 
 int TwinfoldMain(int argc, char** argv);

@@ -73,12 +73,12 @@ std::vector<std::string> SubdirNames(const FileList& scan, CommonSubdirs common)
 void RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList& list2,
                     const std::string& childFiles, const TopLevelDirs& top, CommonSubdirs common) {
     const std::string sep(1, plat::Separator());
-    const std::string& otherTop = &scan == &list1 ? top.Side2 : top.Side1;
+    const plat::DirectoryIdentity& otherTop = &scan == &list1 ? top.Side2 : top.Side1;
     for (const std::string& name : SubdirNames(scan, common)) {
         if (Options().SkipSubdirs && IsSkippedSubdir(name[0])) continue;
         if (common == CommonSubdirs::Skip && IsaDir(list1.MyPath + name)) continue;
         // A side nested in the other must not be walked as its own subdirectory.
-        if (plat::SameDirectory(scan.MyPath + name, otherTop)) continue;
+        if (otherTop.SameAs(scan.MyPath + name)) continue;
         std::string child1, child2;
         Join5(child1, list1.MyPath, name, sep, childFiles, {});
         Join5(child2, list2.MyPath, name, sep, childFiles, {});

@@ -18,7 +18,7 @@ for n in ${SIZES:-100000}; do
     echo "$stamp" >"$src.done"
   fi
   mirror "t$n" "old$n"
-  restore="$gen restore '$dst' '$scratch/t$n' '$manifest'"
+  restore="$gen restore '$dst' '$scratch/t$n' '$manifest' && sync"
   bench "changed-$n" 1 "$restore" "cp -au=0.9" \
     Twinfold "'$twinfold' '$src/' '$dst' Update2 /r /q" \
     "rsync -a" "rsync -a '$src/' '$dst/'" \

@@ -9,7 +9,7 @@ listing() { (cd "$1" && find . -printf '%y %p %s %T@\n' | grep -v '^d' | sort); 
 for n in ${SIZES:-10000 100000}; do
   tree "t$n" "$n"
   s=$scratch/t$n f=$scratch/fresh$n
-  empty="rm -rf '$f' && mkdir '$f'"
+  empty="rm -rf '$f' && mkdir '$f' && sync"
   bench "fresh-$n" 1 "$empty" "cp -a=1.0" \
     Twinfold "'$twinfold' '$s/' '$f' Update2 /r /q" \
     "cp -a" "cp -a '$s/.' '$f'" \

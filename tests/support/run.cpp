@@ -118,6 +118,16 @@ RunResult RunBatch(const std::string& batchFile, const std::string& cwd) {
 
 #else
 
+void ExecIn(const std::string& cwd, const std::string& program, const std::vector<std::string>& args) {
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
 RunResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
               const std::string& stdinText) {
     int out[2], in[2];
@@ -132,13 +142,7 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
         close(in[1]);
         close(out[0]);
         close(out[1]);
-        if (chdir(cwd.c_str()) != 0) _exit(127);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        ExecIn(cwd, program, args);
     }
     close(in[0]);
     close(out[1]);

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/run.h"
+
 namespace ft {
 
 bool CanLimitFileSize() { return true; }
@@ -41,13 +43,7 @@ struct Pipes {
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
     signal(SIGPIPE, SIG_DFL);
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    ts::ExecIn(cwd, program, args);
 }
 
 int Start(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,

@@ -56,10 +56,10 @@ namespace {
 // when it read every name, and nothing has changed them since unless the
 // other side's recursion ran first (it may create or remove directories
 // here), so only then, or when no scan read every name, is the directory
-// read again.
-std::vector<std::string> SubdirNames(const FileList& scan, CommonSubdirs common) {
+// read again, into names.
+const std::vector<std::string>& SubdirNames(const FileList& scan, CommonSubdirs common,
+                                            std::vector<std::string>& names) {
     if (scan.SubdirsSeen && common == CommonSubdirs::Process) return scan.Subdirs;
-    std::vector<std::string> names;
     plat::DirSearch search(scan.MyPath + "*");
     plat::DirEntry entry;
     while (search.Next(entry))
@@ -74,7 +74,8 @@ void RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
                     const std::string& childFiles, const TopLevelDirs& top, CommonSubdirs common) {
     const std::string sep(1, plat::Separator());
     const plat::DirectoryIdentity& otherTop = &scan == &list1 ? top.Side2 : top.Side1;
-    for (const std::string& name : SubdirNames(scan, common)) {
+    std::vector<std::string> readAgain;
+    for (const std::string& name : SubdirNames(scan, common, readAgain)) {
         if (Options().SkipSubdirs && IsSkippedSubdir(name[0])) continue;
         if (common == CommonSubdirs::Skip && IsaDir(list1.MyPath + name)) continue;
         // A side nested in the other must not be walked as its own subdirectory.

@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "twinfold/command/invocation.h"
-#include "twinfold/command/run_options.h"
+#include "twinfold/base/run_options.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "fuzz/fixture_tree.h"
 #include "fuzz/fuzz_support.h"
-#include "twinfold/command/run_options.h"
+#include "twinfold/base/run_options.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
 

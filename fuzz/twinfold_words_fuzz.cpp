@@ -10,7 +10,7 @@
 #include "fuzz/fuzz_support.h"
 #include "twinfold/command/actions.h"
 #include "twinfold/command/markers.h"
-#include "twinfold/command/run_options.h"
+#include "twinfold/base/run_options.h"
 #include "twinfold/lists/file_list.h"
 
 namespace {

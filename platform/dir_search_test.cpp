@@ -13,7 +13,7 @@
 #include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
-#include "platform/wildcard_vectors.h"
+#include "tests/support/wildcard_vectors.h"
 #include "tests/support/conditions.h"
 #include "tests/support/fixture.h"
 

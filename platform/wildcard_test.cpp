@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/wildcard_vectors.h"
+#include "tests/support/wildcard_vectors.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "twinfold/command/run_options.h"
+#include "twinfold/base/run_options.h"
 #include "twinfold/lists/disk_file_compare.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/name_key.h"

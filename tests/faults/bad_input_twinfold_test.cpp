@@ -48,7 +48,7 @@ TEST_F(BadTwinfoldInput, AControlFileOfNulBytesGivesOneWarningOfTheWholeLine) {
     const std::string expected = Lines({"WARNING: Could not parse " + std::string(Huge, '\0')});
     ASSERT_EQ(r.output.size(), expected.size()) << "(output too large to show)";
     EXPECT_TRUE(r.output == expected) << "(output too large to show)";
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 2);
     EXPECT_LT(r.peakKiB, ft::MemoryBoundKiB);
 }
 
@@ -81,7 +81,7 @@ TEST_F(BadTwinfoldInput, BinaryControlLinesAreWarnedAboutByteForByte) {
     contents += "\x1al/*.*\tr\n";
     const ft::Outcome r = RunControl(contents);
     EXPECT_EQ(r.output, expected);
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 2);
 }
 
 TEST_F(BadTwinfoldInput, MixedLineEndsSplitOnlyAtLineFeeds) {

@@ -42,7 +42,7 @@ TEST_F(FullDisk, ACopyThatDoesNotFitLeavesTheOldTargetAndNoTemporaryFile) {
     const std::string nl = ts::NativeNewline();
     const std::vector<CopyCase> cases = {
         {"under /nt the next file is copied", {"/nt"}, true,
-         ts::Lines({"Copying src/z.txt to tgt/z.txt"}, nl.c_str()), 0, true},
+         ts::Lines({"Copying src/z.txt to tgt/z.txt"}, nl.c_str()), 2, true},
         {"under /t the run halts", {}, false, Halt("Copy error."), 1, false},
     };
     for (const auto& c : cases) {

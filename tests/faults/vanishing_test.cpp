@@ -40,7 +40,7 @@ TEST(VanishingSource, ASourceDeletedBeforeItsTurnGivesTheOperationsError) {
          Lines({"Copying src/gone.txt to tgt/gone.txt", "Creating target directory tgt",
                 "Trying to create directory tgt", "ERROR: Unable to copy file src/gone.txt"}) +
              "\aCopy file src/kept.txt? " + Lines({"Copying src/kept.txt to tgt/kept.txt"}),
-         0, true},
+         2, true},
         {"move", {"Move1", "All1", "/c"}, "Move file src/gone.txt? ",
          Lines({"Moving src/gone.txt to tgt/gone.txt", HaltHeader, "  Error Moveing file src/gone.txt"}), 1,
          false},
@@ -100,7 +100,7 @@ TEST(UnreadableFile, AFileThatCannotBeReadIsNeitherEqualNorDifferent) {
         args.insert(args.end(), c.switches.begin(), c.switches.end());
         const ts::RunResult r = ts::Run(ts::ProgramPath("TWINFOLD_EXE"), args, d.Path());
         EXPECT_EQ(r.output, c.output);
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, 2);
     }
 }
 

@@ -162,7 +162,7 @@ TEST_F(ControlFile, UnusableLinesAreWarnedAboutOrSkippedAndTheRestIsRead) {
     EXPECT_EQ(r.output, Out({"WARNING: Could not parse abc", "WARNING: Could not parse \tab",
                              "WARNING: Could not parse ab\t", Copying("one/a.txt", "two/a.txt"),
                              Copying("three/c.txt", "four/c.txt")}));
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 2);
 }
 
 TEST_F(ControlFile, ASecondTabBelongsToSideTwo) {

@@ -2,7 +2,8 @@
 
 #include <initializer_list>
 
-#include "twinfold/command/halt.h"
+#include "twinfold/base/halt.h"
+#include "twinfold/base/text_helpers.h"
 #include "twinfold/command/markers.h"
 #include "twinfold/lists/file_list.h"
 

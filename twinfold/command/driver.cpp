@@ -9,10 +9,11 @@
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "twinfold/command/actions.h"
-#include "twinfold/command/halt.h"
+#include "twinfold/base/halt.h"
+#include "twinfold/base/text_helpers.h"
 #include "twinfold/command/invocation.h"
 #include "twinfold/command/markers.h"
-#include "twinfold/command/run_options.h"
+#include "twinfold/base/run_options.h"
 #include "twinfold/lists/file_list.h"
 
 void CompleteDriveOnly(std::string& text) {
@@ -108,5 +109,5 @@ int TwinfoldMain(int argc, char** argv) {
     else
         ReadDirectArgs(args);
     for (const auto& pair : Plan().Pairs) RunTopLevelPair(pair);
-    return 0;
+    return NormalExitCode();
 }

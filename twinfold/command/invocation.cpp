@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "platform/file_io.h"
-#include "twinfold/command/halt.h"
+#include "twinfold/base/halt.h"
 
 RunPlan& Plan() {
     static RunPlan plan;

@@ -1,6 +1,7 @@
 #include "twinfold/command/markers.h"
 
-#include "twinfold/command/halt.h"
+#include "twinfold/base/halt.h"
+#include "twinfold/base/text_helpers.h"
 #include "twinfold/lists/file_list.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "twinfold/command/driver.h"
-#include "twinfold/command/halt.h"
-#include "twinfold/command/run_options.h"
+#include "twinfold/base/halt.h"
+#include "twinfold/base/text_helpers.h"
+#include "twinfold/base/run_options.h"
 #include "twinfold/lists/file_list.h"
 
 namespace {

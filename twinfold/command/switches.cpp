@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "twinfold/command/halt.h"
+#include "twinfold/base/halt.h"
+#include "twinfold/base/text_helpers.h"
 #include "twinfold/command/invocation.h"
-#include "twinfold/command/run_options.h"
+#include "twinfold/base/run_options.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "twinfold/command/invocation.h"
-#include "twinfold/command/run_options.h"
+#include "twinfold/base/run_options.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "platform/file_io.h"
-#include "twinfold/command/halt.h"
-#include "twinfold/command/run_options.h"
+#include "twinfold/base/halt.h"
+#include "twinfold/base/run_options.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "twinfold/lists/lists_test_support.h"
+#include "tests/support/lists_test_support.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <iostream>
 
 #include "platform/file_system.h"
-#include "twinfold/command/halt.h"
-#include "twinfold/command/run_options.h"
+#include "twinfold/base/halt.h"
+#include "twinfold/base/run_options.h"
 #include "twinfold/lists/file_ops.h"
 #include "twinfold/lists/list_paths.h"
 
@@ -34,6 +34,7 @@ bool DiskFileCopy(const std::string& dir, const std::string& name, const std::st
     std::cout << "Creating target directory " << missing << EndLine;
     if (MakeDirectoryPath(missing) == 0 && plat::CopyOneFile(source, target)) return true;
 
+    NoteTrouble();
     std::cout << "ERROR: Unable to copy file " << source << EndLine << '\a' << std::flush;
     if (Options().Terminate) RunAbort("Copy error.");
     return false;

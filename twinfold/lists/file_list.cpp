@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "twinfold/command/halt.h"
+#include "twinfold/base/halt.h"
 #include "twinfold/lists/name_key.h"
 
 FileList::FileList(int columns) : NColumns(columns), ColumnWidth(80 / columns) {}

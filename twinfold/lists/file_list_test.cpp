@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "twinfold/lists/lists_test_support.h"
+#include "tests/support/lists_test_support.h"
 
 namespace {
 

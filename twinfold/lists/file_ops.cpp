@@ -7,7 +7,7 @@
 #include <iostream>
 #include <unordered_set>
 
-#include "twinfold/command/run_options.h"
+#include "twinfold/base/run_options.h"
 #include "twinfold/lists/list_paths.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/support/conditions.h"
-#include "twinfold/lists/lists_test_support.h"
+#include "tests/support/lists_test_support.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "twinfold/lists/list_paths.h"
 
-#include "twinfold/command/halt.h"
+#include "twinfold/base/halt.h"
+#include "twinfold/base/text_helpers.h"
 
 using plat::PathStyle;
 

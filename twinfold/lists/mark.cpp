@@ -2,8 +2,9 @@
 // and the one-list criteria.
 #include <cstdlib>
 
-#include "twinfold/command/halt.h"
-#include "twinfold/command/run_options.h"
+#include "twinfold/base/halt.h"
+#include "twinfold/base/text_helpers.h"
+#include "twinfold/base/run_options.h"
 #include "twinfold/lists/compare_dates.h"
 #include "twinfold/lists/disk_file_compare.h"
 #include "twinfold/lists/file_list.h"

@@ -7,7 +7,7 @@
 
 #include "twinfold/lists/compare_dates.h"
 #include "twinfold/lists/file_list.h"
-#include "twinfold/lists/lists_test_support.h"
+#include "tests/support/lists_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "platform/dir_search.h"
 #include "platform/dos_time.h"
-#include "twinfold/command/halt.h"
+#include "twinfold/base/halt.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
 

@@ -9,7 +9,7 @@
 #include "tests/support/conditions.h"
 #include "tests/support/run.h"
 #include "twinfold/lists/file_list.h"
-#include "twinfold/lists/lists_test_support.h"
+#include "tests/support/lists_test_support.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "tests/support/fixture.h"
-#include "twinfold/command/run_options.h"
+#include "twinfold/base/run_options.h"
 
 namespace lt {
 

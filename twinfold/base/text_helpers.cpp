@@ -1,7 +1,7 @@
 #include <string>
 #include <utility>
 
-#include "twinfold/command/halt.h"
+#include "twinfold/base/text_helpers.h"
 
 namespace {
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }

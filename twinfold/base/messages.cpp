@@ -1,6 +1,7 @@
 #include <iostream>
 
-#include "twinfold/command/halt.h"
+#include "twinfold/base/halt.h"
+#include "twinfold/base/text_helpers.h"
 
 std::ostream& EndLine(std::ostream& out) {
     out.put('\n');
@@ -20,8 +21,22 @@ void RunAbort3(std::string_view a, std::string_view b, std::string_view c) {
     RunAbort(m);
 }
 
+namespace {
+bool troublePrinted = false;
+}  // namespace
+
+void NoteTrouble() { troublePrinted = true; }
+
+int NormalExitCode() { return troublePrinted ? 2 : 0; }
+
 void RunWarning(std::string_view message) {
+    NoteTrouble();
     std::cout << "WARNING: " << message << EndLine;
+}
+
+void RunError(std::string_view message) {
+    NoteTrouble();
+    std::cout << "ERROR: " << message << EndLine;
 }
 
 void RunWarning2(std::string_view a, std::string_view b) {

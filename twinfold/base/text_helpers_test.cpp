@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "twinfold/command/halt.h"
+#include "twinfold/base/halt.h"
+#include "twinfold/base/text_helpers.h"
 
 namespace {
 

@@ -1,23 +1,8 @@
-// Halting, warnings, the line end of every output line, and the text helpers
-// of Twinfold. Everything goes to standard output. Positions count from 1.
-// This header is a leaf: both halves of the program use it, and it includes
-// nothing of the program's own.
+// The text helpers of Twinfold: joins and the 1-based position helpers of its
+// design, and the name tests. A leaf header like halt.h.
 #pragma once
-#include <ostream>
 #include <string>
 #include <string_view>
-
-// Writes a line feed and flushes, so each line is out before the program goes on.
-std::ostream& EndLine(std::ostream& out);
-
-// Prints "Program halted by RunAbort, with following error message:", then two
-// blanks and the message, and ends the process with exit code 1.
-[[noreturn]] void RunAbort(std::string_view message);
-[[noreturn]] void RunAbort2(std::string_view a, std::string_view b);
-[[noreturn]] void RunAbort3(std::string_view a, std::string_view b, std::string_view c);
-// Prints "WARNING: " and the message; the run goes on.
-void RunWarning(std::string_view message);
-void RunWarning2(std::string_view a, std::string_view b);
 
 // The destination may be the same text as a: the join then appends.
 void Join2(std::string& dest, std::string_view a, std::string_view b);

@@ -1,4 +1,4 @@
-#include "twinfold/command/run_options.h"
+#include "twinfold/base/run_options.h"
 
 RunOptions& Options() {
     static RunOptions options;

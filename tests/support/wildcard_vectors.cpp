@@ -1,4 +1,4 @@
-#include "platform/wildcard_vectors.h"
+#include "tests/support/wildcard_vectors.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "twinfold/command/halt.h"
+#include "twinfold/base/halt.h"
 
 void RunAbort(std::string_view message) {
     std::cout << "Program halted by RunAbort, with following error message:" << EndLine;

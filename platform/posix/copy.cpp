@@ -11,32 +11,12 @@
 #include <optional>
 
 #include "platform/error.h"
+#include "platform/posix/fd.h"
 #include "platform/posix/os_error.h"
 
 namespace plat::posix {
 
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    void reset(int fd) { fd_ = fd; }
-    // Closes and reports the result, which matters for a file just written.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 constexpr std::size_t kBlock = 1 << 20;
 

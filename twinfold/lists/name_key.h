@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+#include "twinfold/base/text_helpers.h"
 
 inline std::string NameKey(std::string_view name) {
     std::string key(name);

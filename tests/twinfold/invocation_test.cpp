@@ -201,15 +201,39 @@ TEST_F(ControlFile, ACtrlZEndsTheFile) {
     EXPECT_EQ(r.exitCode, 0);
 }
 
-TEST_F(ControlFile, AMissingOrEmptyControlFileGivesARunThatDoesNothing) {
+TEST_F(ControlFile, AnEmptyControlFileGivesARunThatDoesNothing) {
     ts::WriteFile(P("empty.txt"), "");
     ts::WriteFile(P("skipped.txt"), "\r\nab\r\n");
-    for (const char* arg : {"@missing.txt", "@empty.txt", "@skipped.txt", "@"}) {
+    for (const char* arg : {"@empty.txt", "@skipped.txt"}) {
         // The action word is only looked at when a pair is processed.
         const auto r = Run({arg, "NoSuchAction", "NoSuchMarker"});
         EXPECT_EQ(r.output, "") << arg;
         EXPECT_EQ(r.exitCode, 0) << arg;
     }
+}
+
+TEST_F(ControlFile, AControlFileThatCannotBeReadHalts) {
+    ts::MakeDirs(P("adir"));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"@missing.txt", "missing.txt"},
+        {"@", ""},
+        {"@adir", "adir"},
+        {"@" + Rel("nodir/pairs.txt"), Rel("nodir/pairs.txt")},
+    };
+    for (const auto& [arg, name] : cases) {
+        const auto r = Run({arg, "Update2", "/r"});
+        EXPECT_EQ(r.output, Out(Halt("Could not read control file " + name + "."))) << arg;
+        EXPECT_EQ(r.exitCode, 1) << arg;
+    }
+}
+
+TEST_F(ControlFile, ALineEndsAtItsFirstNul) {
+    File("one/a.txt", "A");
+    File("two/b.txt", "B");
+    ts::WriteFile(P("pairs.txt"), Pair("one/", "two") + std::string("\0junk", 5) + "\n");
+    const auto r = Run({"@pairs.txt", "Del2", "Only2"});
+    EXPECT_EQ(r.output, Out({"Deleting " + Rel("two/b.txt")}));
+    EXPECT_EQ(r.exitCode, 0);
 }
 
 }  // namespace

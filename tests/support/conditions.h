@@ -13,5 +13,17 @@ inline bool HasCommandInterpreter() { return IsWindowsBuild(); }
 // The running user is exempt from permission checks (root on POSIX), so a
 // read-only directory can still be written into.
 bool IgnoresPermissions();
+// A directory can be made unreadable to the program under test: the tests
+// run it as an ordinary user (see special_trees.h), which root can switch
+// to. The Windows build under Wine has no way to take read access away.
+bool CanMakeUnreadableDirectories();
+// The program can be run with bind mounts of its own (root on Linux, with
+// mount namespaces allowed).
+bool CanBindMount();
+// Directory links can be made and are seen as links by the program.
+bool HasDirectoryLinks();
+// The program reaches paths longer than the system's path limit (POSIX; the
+// Windows build's long-path form is a separate piece of work).
+bool ReachesPathsOfAnyLength();
 
 }  // namespace ts

@@ -118,6 +118,9 @@ RunResult RunBatch(const std::string& batchFile, const std::string& cwd) {
 
 #else
 
+static RunResult RunChild(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                   const std::string& stdinText, const std::function<bool()>& prepare);
+
 void ExecIn(const std::string& cwd, const std::string& program, const std::vector<std::string>& args) {
     if (chdir(cwd.c_str()) != 0) _exit(127);
     std::vector<char*> argv;
@@ -130,6 +133,16 @@ void ExecIn(const std::string& cwd, const std::string& program, const std::vecto
 
 RunResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
               const std::string& stdinText) {
+    return RunChild(program, args, cwd, stdinText, {});
+}
+
+RunResult RunPrepared(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& cwd, const std::function<bool()>& prepare) {
+    return RunChild(program, args, cwd, {}, prepare);
+}
+
+static RunResult RunChild(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                   const std::string& stdinText, const std::function<bool()>& prepare) {
     int out[2], in[2];
     if (pipe(out) != 0 || pipe(in) != 0) throw std::runtime_error("pipe");
     pid_t pid = fork();
@@ -142,6 +155,7 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
         close(in[1]);
         close(out[0]);
         close(out[1]);
+        if (prepare && !prepare()) _exit(126);
         ExecIn(cwd, program, args);
     }
     close(in[0]);

@@ -1,6 +1,7 @@
 // Runs a built program as a user would, in a chosen directory, and captures
 // its standard output byte for byte and its exit code.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ RunResult RunBatch(const std::string& batchFile, const std::string& cwd);
 // child ends with exit code 127 when either fails.
 [[noreturn]] void ExecIn(const std::string& cwd, const std::string& program,
                          const std::vector<std::string>& args);
+// Run, with prepare called in the child just before the program starts (to
+// change its user or its mounts); the child ends with 126 when it answers false.
+RunResult RunPrepared(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& cwd, const std::function<bool()>& prepare);
 #endif
 
 // "\r\n" for the programs' text-mode output on Windows, "\n" on POSIX.

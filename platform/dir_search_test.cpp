@@ -281,7 +281,7 @@ TEST(DirSearch, TellsNoMatchFromAMissingOrUnreadableDirectory) {
     };
     for (const Case& c : cases) {
         std::size_t found = 0;
-        EXPECT_EQ(EndOf(c.pattern, found), c.end) << c.pattern;
+        EXPECT_EQ(EndOf(c.pattern, found), c.end) << c.pattern << " error " << plat::LastError();
         EXPECT_EQ(found > 0, c.entries) << c.pattern;
     }
     EXPECT_TRUE(Search(dir / "nosuch/*.*").empty());

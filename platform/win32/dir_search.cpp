@@ -18,17 +18,26 @@ struct DirSearch::Impl {
 
 namespace {
 
-// No match is an end like any other; a missing path is not; anything else
-// kept the directory from being read.
+// No match is an end like any other; a missing path is not, nor one that
+// cannot name a directory (a file on the way, a name no directory can have);
+// anything else kept the directory from being read.
 SearchEnd EndFor(DWORD error) {
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return SearchEnd::Complete;
-    if (error == ERROR_PATH_NOT_FOUND) return SearchEnd::Missing;
+    if (error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY || error == ERROR_INVALID_NAME)
+        return SearchEnd::Missing;
     return SearchEnd::Unreadable;
 }
 
 }  // namespace
 
 DirSearch::DirSearch(const std::string& pattern) : impl_(std::make_unique<Impl>()) {
+    // No name is longer than 255 characters, so such a mask matches nothing;
+    // the system would refuse the whole pattern instead.
+    const std::size_t sep = pattern.find_last_of("\\/:");
+    if (pattern.size() - (sep == std::string::npos ? 0 : sep + 1) > MAX_PATH - 5) {
+        SetError(ERROR_FILE_NOT_FOUND);
+        return;
+    }
     impl_->find = FindFirstFileA(pattern.c_str(), &impl_->data);
     if (impl_->find == INVALID_HANDLE_VALUE) {
         impl_->end = EndFor(GetLastError());

@@ -1,10 +1,16 @@
 #include "tests/support/conditions.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
-#ifndef _WIN32
+#include "tests/support/fixture.h"
+#include "tests/support/special_trees.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -74,10 +80,23 @@ bool HasDirectoryLinks() {
     static const bool has = [] {
         namespace fs = std::filesystem;
         std::error_code ec;
-        const fs::path probe = fs::temp_directory_path(ec) / ("link-probe-" + std::to_string(std::rand()));
+        // In the tests' scratch area, which the host sees under the same name.
+        const char* scratch = std::getenv("SUITE_TEST_TMP");
+        const fs::path root = scratch && *scratch ? fs::path(HostPath(scratch)) : fs::temp_directory_path(ec);
+        const fs::path probe = root / ("link-probe-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(std::rand()));
         fs::create_directories(probe / "target", ec);
-        fs::create_directory_symlink(probe / "target", probe / "link", ec);
-        const bool made = !ec && fs::is_symlink(probe / "link", ec);
+        bool made = false;
+        try {
+            MakeDirectoryLink((probe / "target").string(), (probe / "link").string());
+#ifdef _WIN32
+            const DWORD attributes = GetFileAttributesA((probe / "link").string().c_str());
+            made = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+#else
+            made = fs::is_symlink(probe / "link", ec);
+#endif
+        } catch (const std::exception&) {
+        }
+        RemoveDirectoryLink((probe / "link").string());
         fs::remove_all(probe, ec);
         return made;
     }();

@@ -76,8 +76,39 @@ RunResult RunSpecial(const std::string& program, const std::vector<std::string>&
 #endif
 }
 
+#ifdef _WIN32
+namespace {
+
+// Wine makes and removes no symbolic links of its own, but shows its host's
+// as directory reparse points, and runs the host's programs.
+bool RunHostTool(const std::string& tool, std::vector<std::string> paths) {
+    for (std::string& path : paths) {
+        if (path.size() >= 2 && (path[0] == 'Z' || path[0] == 'z') && path[1] == ':') path.erase(0, 2);
+        for (char& c : path)
+            if (c == '\\') c = '/';
+    }
+    return Run("Z:\\bin\\" + tool, paths, ".").exitCode == 0;
+}
+
+}  // namespace
+#endif
+
 void MakeDirectoryLink(const std::string& target, const std::string& link) {
+#ifdef _WIN32
+    if (RunHostTool("ln", {"-s", "-T", target, link})) return;
+    throw std::runtime_error("cannot link " + link + " to " + target);
+#else
     fs::create_directory_symlink(target, link);
+#endif
+}
+
+void RemoveDirectoryLink(const std::string& link) {
+#ifdef _WIN32
+    RunHostTool("rm", {"-f", link});
+#else
+    std::error_code ec;
+    fs::remove(link, ec);
+#endif
 }
 
 void MakeDeepTree(const std::string& root, const std::string& name, int levels, const std::string& contents) {

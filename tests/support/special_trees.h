@@ -30,6 +30,9 @@ RunResult RunSpecial(const std::string& program, const std::vector<std::string>&
 
 // A symbolic link (POSIX) or directory symbolic link (Windows) at link to target.
 void MakeDirectoryLink(const std::string& target, const std::string& link);
+// Removes such a link (not what it leads to); a test removes its links so
+// that its scratch directory can be removed.
+void RemoveDirectoryLink(const std::string& link);
 
 // Creates root/name/name/... levels deep (each level made relative to the
 // last, so the whole path may pass the system's limit), with the file

@@ -25,6 +25,14 @@ protected:
     void SetUp() override {
         if (!ts::HasDirectoryLinks()) GTEST_SKIP() << "no directory links can be made here";
     }
+    void TearDown() override {
+        for (const std::string& link : links_) ts::RemoveDirectoryLink(link);
+    }
+    void Link(const std::string& target, const std::string& link) {
+        ts::MakeDirectoryLink(P(target), P(link));
+        links_.push_back(P(link));
+    }
+    std::vector<std::string> links_;
     void RunCases(const std::string& base, const std::vector<LinkCase>& cases,
                   void (DirectoryLinks::*make)(const std::string&)) {
         int n = 0;
@@ -48,14 +56,14 @@ public:
     void LinkOnSideTwo(const std::string& dir) {
         File(dir + "/one/sub/o.txt", "only copy");
         ts::MakeDirs(P(dir + "/two"));
-        ts::MakeDirectoryLink(P(dir + "/one/sub"), P(dir + "/two/sub"));
+        Link(dir + "/one/sub", dir + "/two/sub");
     }
     // one/sub leads outside both trees; two/sub is a real directory.
     void LinkOnSideOne(const std::string& dir) {
         File(dir + "/elsewhere/e.txt", "outside", 2022);
         File(dir + "/two/sub/t.txt", "two's");
         ts::MakeDirs(P(dir + "/one"));
-        ts::MakeDirectoryLink(P(dir + "/elsewhere"), P(dir + "/one/sub"));
+        Link(dir + "/elsewhere", dir + "/one/sub");
     }
 };
 
@@ -86,8 +94,8 @@ TEST_F(DirectoryLinks, ALinkOnSideOneIsNeitherWalkedNorWrittenThrough) {
 
 TEST_F(DirectoryLinks, ALinkLoopEndsAtOnce) {
     File("one/a.txt", "A");
-    ts::MakeDirectoryLink(P("one"), P("one/loop"));
-    ts::MakeDirectoryLink(P("one"), P("one/again"));
+    Link("one", "one/loop");
+    Link("one", "one/again");
     ts::MakeDirs(P("two"));
     const auto r = Run({Rel("one/"), "two", "Update2", "/r"});
     EXPECT_EQ(r.output, Out({"Copying " + Rel("one/a.txt") + " to " + Rel("two/a.txt")}));

@@ -1,0 +1,10 @@
+// Win32 answers to the named conditions of conditions.h.
+#include "tests/support/conditions.h"
+
+namespace ts {
+
+bool IsWindowsBuild() { return true; }
+
+bool IgnoresPermissions() { return false; }
+
+}  // namespace ts

@@ -1,8 +1,9 @@
-# suite_test(NAME SOURCES sources... LIBS libs...): one GoogleTest program,
+# suite_test(NAME SOURCES sources... LIBS libs... [COST n]): one GoogleTest program,
 # each of its cases registered as its own CTest test (so a failing case shows
 # by name and a rerun repeats that case alone), run under Wine for the Windows
 # build with the programs' paths and a scratch directory in its environment.
-# Nothing is built when BUILD_TESTING is off.
+# COST puts the cases of a program with slow cases first in a parallel run
+# until CTest has timed them once. Nothing is built when BUILD_TESTING is off.
 if(NOT BUILD_TESTING)
   function(suite_test name)
   endfunction()
@@ -39,7 +40,7 @@ set(SUITE_TEST_ENVIRONMENT
   "WINEDEBUG=-all")
 
 function(suite_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_main GTest::gtest)
   # The cases are listed when CTest starts, by the program itself (under the
@@ -52,8 +53,12 @@ function(suite_test name)
     TEST_LIST ${name}_CASES)
   # The environment is a list, which the discovery's own properties would
   # split; it is set on the listed cases afterwards instead.
+  set(cost)
+  if(ARG_COST)
+    set(cost " COST ${ARG_COST}")
+  endif()
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
   file(GENERATE OUTPUT ${script} CONTENT
-    "if(${name}_CASES)\n  set_tests_properties(\${${name}_CASES} PROPERTIES ENVIRONMENT [==[${SUITE_TEST_ENVIRONMENT}]==])\nendif()\n")
+    "if(${name}_CASES)\n  set_tests_properties(\${${name}_CASES} PROPERTIES ENVIRONMENT [==[${SUITE_TEST_ENVIRONMENT}]==]${cost})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

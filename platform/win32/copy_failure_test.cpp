@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/dir_search.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "tests/support/fixture.h"
@@ -21,7 +22,10 @@ TEST(CopyOneFile, AFailedReplaceLeavesTheTargetAsItWasAndNoTemporaryFile) {
     // data has been copied.
     HANDLE h = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(plat::CopyOneFile(dir / "big.bin", target));
+    plat::DirSearch search(target);
+    plat::DirEntry listed;
+    ASSERT_TRUE(search.Next(listed));
+    EXPECT_FALSE(plat::CopyOneFile(dir / "big.bin", target, plat::ListedFile{listed.size, listed.lastWrite}));
     EXPECT_NE(plat::LastError(), 0u);
     CloseHandle(h);
     EXPECT_EQ(ts::DumpTree(dir.Path()), tree);

@@ -270,10 +270,6 @@ bool Publish(const Place& dst, const std::string& target, const TargetState& was
 
 }  // namespace
 
-file_t Place::Dir() const { return parent.valid() ? parent.get() : AT_FDCWD; }
-
-std::optional<Place> PlaceOf(const std::string& path) { return Place{Fd(), path}; }
-
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 bool Unchanged(const struct stat& before, const struct stat& after) {
@@ -350,7 +346,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 int RemoveLeftoverTemporaries(const std::string& dir) {
-    const auto at = posix::PlaceOf(dir.empty() ? "." : dir);
+    std::string path = dir.empty() ? "." : dir;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const auto at = posix::PlaceOf(path);
     if (!at) return 0;
     posix::Fd fd(openat(at->Dir(), at->leaf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.valid()) return 0;

@@ -8,18 +8,16 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/posix/at_path.h"
 #include "platform/posix/fd.h"
 
 namespace plat::posix {
 
-// A path as the *at calls take it: a directory and a name relative to it.
-struct Place {
-    Fd parent;         // not open: relative to the current directory
-    std::string leaf;  // relative to Dir()
-    file_t Dir() const;
-};
-// Nothing when a directory on the way cannot be reached (error recorded).
-std::optional<Place> PlaceOf(const std::string& path);
+// A path as the *at calls take it, of any length: a directory and a name
+// relative to it. Nothing when a directory on the way cannot be reached
+// (error recorded).
+using Place = AtPath;
+inline std::optional<Place> PlaceOf(const std::string& path) { return ReachPath(path); }
 
 // CopyOneFile's contract (file_system.h). On success copied holds what the
 // source was when its data was read, for a move to check before it deletes.

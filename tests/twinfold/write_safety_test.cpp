@@ -44,13 +44,6 @@ std::vector<std::string> CopyError(const std::string& source) {
     return {"ERROR: Unable to copy file " + source, "\a" + Halt("Copy error.")[0], Halt("Copy error.")[1]};
 }
 
-// The warning about two spellings in s1, in the order the search gives them.
-std::string CaseWarning(const std::string& s1, const std::vector<std::string>& names) {
-    const auto o = InSearchOrder(s1, names);
-    return "WARNING: " + Rel("s1/" + o.at(0)) + " and " + Rel("s1/" + o.at(1)) +
-           " differ only in letter case; left alone";
-}
-
 TEST_F(WriteSafety, NamesThatDifferOnlyInCaseAreTwoFilesOnPosix) {
     if (ts::NamesIgnoreCase()) GTEST_SKIP() << "names pair without regard to case here";
     Make({{"s1/notes.txt", "mine"}, {"s1/NOTES.TXT", "backup"}, {"s2/NOTES.TXT", "backup"}});
@@ -70,24 +63,21 @@ TEST_F(WriteSafety, NamesThatDifferOnlyInCaseAreTwoFilesOnPosix) {
     EXPECT_EQ(Tree("s2"), Tree("s1"));
 }
 
-// On Windows the two spellings would share one partner: neither is touched.
-TEST_F(WriteSafety, TwoSpellingsOfOnePartnerAreLeftAloneWhereNamesIgnoreCase) {
-    if (!ts::NamesIgnoreCase()) GTEST_SKIP() << "names that differ in case are two files here";
-    struct Case {
-        std::vector<std::string> action;
-    };
-    // Move1 All1 pairs too: a move replaces only a partner.
-    for (const Case& c : {Case{{"Del1", "Matches"}}, Case{{"Del2", "Matches"}}, Case{{"Update2"}},
-                          Case{{"Update1"}}, Case{{"Sync"}}, Case{{"Move1", "All1"}}}) {
-        SCOPED_TRACE(c.action[0]);
-        std::filesystem::remove_all(P("s1"));
-        std::filesystem::remove_all(P("s2"));
-        Make({{"s1/notes.txt", "mine", 4}, {"s1/NOTES.TXT", "backup", 4}, {"s2/NOTES.TXT", "backup"}});
-        const std::string before = Tree();
-        const auto r = Sides(c.action);
-        EXPECT_EQ(r.output, Out({CaseWarning(P("s1"), {"notes.txt", "NOTES.TXT"})}));
-        EXPECT_EQ(r.exitCode, 2);
-        EXPECT_EQ(Tree(), before);
+// Across the two sides a name in another case is the partner on Windows,
+// replaced under its own spelling; on POSIX it is another file. (Two
+// spellings side by side in one directory, which Windows programs cannot
+// make, are left alone there: the lists' unit tests run that rule on both
+// builds.)
+TEST_F(WriteSafety, APartnerInAnotherCaseFollowsThePlatformsRule) {
+    Make({{"s1/Notes.txt", "new", 10}, {"s2/NOTES.TXT", "old"}});
+    const auto r = Sides({"Update2"});
+    EXPECT_EQ(r.exitCode, 0);
+    if (ts::NamesIgnoreCase()) {
+        EXPECT_EQ(r.output, Out({"Copying " + Rel("s1/Notes.txt") + " to " + Rel("s2/NOTES.TXT")}));
+        EXPECT_EQ(Tree("s2"), TreeOf({F("NOTES.TXT", "new", "2020-01-01 12:00:10")}));
+    } else {
+        EXPECT_EQ(r.output, Out({"Copying " + Rel("s1/Notes.txt") + " to " + Rel("s2/Notes.txt")}));
+        EXPECT_EQ(Tree("s2"), TreeOf({F("NOTES.TXT", "old"), F("Notes.txt", "new", "2020-01-01 12:00:10")}));
         ExpectEveryFileKept();
     }
 }

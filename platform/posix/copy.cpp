@@ -251,13 +251,20 @@ bool PublishOver(const Place& dst, const TargetState& was, Output& out) {
 
 bool Publish(const Place& dst, const std::string& target, const TargetState& was, Flush flush,
              Output& out) {
+    // A named file is closed before it takes the target's name, so a failed
+    // close leaves the target alone; one without a name needs its descriptor.
+    if (!out.tempLeaf.empty() && !out.fd.Close()) {
+        CaptureErrno();
+        Discard(dst, out);
+        return false;
+    }
     if (!(was.exists ? PublishOver(dst, was, out) : PublishNew(dst, out))) {
         if (errno == EEXIST) SetError(err::FileExists);
         else CaptureErrno(target);
         Discard(dst, out);
         return false;
     }
-    if (!out.fd.Close()) {
+    if (out.fd.valid() && !out.fd.Close()) {
         CaptureErrno();
         return false;
     }

@@ -6,6 +6,7 @@
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/command/markers.h"
 #include "twinfold/lists/file_list.h"
+#include "twinfold/lists/mark.h"
 
 char ActionSuffix = ' ';
 

@@ -1,4 +1,5 @@
-// Deleting, copying and moving one file, with the messages of each step.
+#include "twinfold/lists/disk_file_ops.h"
+
 #include <iostream>
 #include <set>
 
@@ -6,7 +7,6 @@
 #include "platform/file_system.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/run_options.h"
-#include "twinfold/lists/file_ops.h"
 #include "twinfold/lists/list_paths.h"
 
 namespace {

@@ -119,10 +119,6 @@ public:
     void MoveByCopyThenDelete(const std::string& targetDir);
 };
 
-// Under Sync a pair whose dates are equal and sizes differ cannot say which is
-// newer: both are left alone, with a warning each.
-void LeaveStalePairsAlone(FileList& list1, FileList& list2);
-
 // The list factory: halts with "Packed file lists not implemented." when the
 // second character of the text is "@".
 std::unique_ptr<FileList> MakeFileList(const std::string& fileSet);

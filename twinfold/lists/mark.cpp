@@ -1,5 +1,7 @@
 // Marking by criteria: pairing entries by name, the tests of each match type,
 // and the one-list criteria.
+#include "twinfold/lists/mark.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>

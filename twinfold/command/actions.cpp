@@ -22,11 +22,13 @@ void MarkAfresh(FileList& list1, FileList& list2, std::initializer_list<const ch
 }  // namespace
 
 void ActOf(const std::string& b, FileList& acting, FileList& other) {
+    if (EqualNoCase(b, "List")) {
+        acting.List();
+        return;
+    }
     // The file operations replace only partners and never act on a pair that is one file.
     acting.PairWith(other);
-    if (EqualNoCase(b, "List"))
-        acting.List();
-    else if (EqualsEither(b, "CopyFrom", "Copy"))
+    if (EqualsEither(b, "CopyFrom", "Copy"))
         acting.CopyTo(other.MyPath);
     else if (EqualsEither(b, "MoveFrom", "Move"))
         acting.MoveTo(other.MyPath);

@@ -7,4 +7,6 @@ bool IsWindowsBuild() { return true; }
 
 bool IgnoresPermissions() { return false; }
 
+std::string OtherFileSystemThan(const std::string&) { return {}; }
+
 }  // namespace ts

@@ -27,16 +27,14 @@ RunResult RunRaw(const std::string& program, const std::string& tail, const std:
 // Runs a batch file through the command interpreter (Windows only).
 RunResult RunBatch(const std::string& batchFile, const std::string& cwd);
 
-#ifndef _WIN32
-// In a forked child: changes to cwd and becomes the program with args; the
-// child ends with exit code 127 when either fails.
+// POSIX build only, in a forked child: changes to cwd and becomes the program
+// with args; the child ends with exit code 127 when either fails.
 [[noreturn]] void ExecIn(const std::string& cwd, const std::string& program,
                          const std::vector<std::string>& args);
-// Run, with prepare called in the child just before the program starts (to
+// POSIX build only: Run, with prepare called in the child just before the program starts (to
 // change its user or its mounts); the child ends with 126 when it answers false.
 RunResult RunPrepared(const std::string& program, const std::vector<std::string>& args,
                       const std::string& cwd, const std::function<bool()>& prepare);
-#endif
 
 // "\r\n" for the programs' text-mode output on Windows, "\n" on POSIX.
 const char* NativeNewline();

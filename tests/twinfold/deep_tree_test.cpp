@@ -1,5 +1,5 @@
-// Trees whose paths pass the system's path limit are listed and deleted like
-// any other, in full.
+// Trees whose paths pass the system's path limit are listed, compared, copied
+// and deleted like any other, in full.
 #include "tests/support/special_trees.h"
 #include "tests/twinfold/twinfold_case.h"
 
@@ -44,6 +44,25 @@ TEST_F(DeepTree, IsListedToItsBottom) {
     const std::string b = Out(upper + Listing(heading(kLevels), {"leaf.txt", "level.txt"}));
     EXPECT_TRUE(r.output == a || r.output == b) << r.output;
     EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(DeepTree, IsCopiedComparedAndDeletedInFull) {
+    const std::string source = ts::DeepDump(P("one"));
+    auto r = Run({Rel("one/"), "two", "Update2", "/r", "/q"});
+    std::vector<std::string> created;
+    for (int depth = 1; depth <= kLevels; ++depth) created = created + Created(Level("two", depth));
+    EXPECT_EQ(r.output, Out(created));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ts::DeepDump(P("two")), source);
+
+    // Every pair compares equal, so every file of side 1 goes, and its directories.
+    r = Run({Rel("one/"), "two", "Del1", "ExactMatches", "/r", "/q"});
+    std::vector<std::string> removed;
+    for (int depth = kLevels; depth >= 0; --depth) removed.push_back("Deleting directory " + Level("one", depth));
+    EXPECT_EQ(r.output, Out(removed));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(ts::Exists(P("one")));
+    EXPECT_EQ(ts::DeepDump(P("two")), source);
 }
 
 }  // namespace

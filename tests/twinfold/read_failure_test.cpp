@@ -89,7 +89,7 @@ TEST_F(ReadFailure, AMissingSourceOrDeletionSideIsAnErrorAndAMissingTargetIsEmpt
         {{Rel("nodrive/Data/"), "bk", "Del2", "Only2", "/r"}, {CouldNotRead("nodrive/Data/*.*")}, 2},
         {{Rel("nodrive/Data"), "bk", "Del2", "Only2", "/r"}, {CouldNotRead("nodrive/Data")}, 2},
         {{Rel("nodrive/Data/"), "bk", "Delete1", "All1"}, {CouldNotRead("nodrive/Data/*.*")}, 2},
-        {{Rel("nodrive/Data/"), "bk", "Update2", "/r"}, {CouldNotRead("nodrive/Data/*.*")}, 2},
+        {{Rel("nodrive/Data/"), "bk", "Update2", "/r", "/q"}, {CouldNotRead("nodrive/Data/*.*")}, 2},
         {{Rel("nodrive/Data/"), "bk", "Move1", "All1"}, {CouldNotRead("nodrive/Data/*.*")}, 2},
         {{Rel("nodrive/Data/"), "bk", "ListB", "AllB"}, Listing(Rel("bk/") + "*.*", {"b.txt"}), 0},
     };

@@ -5,7 +5,7 @@
 namespace plat {
 
 namespace {
-unsigned g_lastError = 0;
+thread_local unsigned g_lastError = 0;
 
 struct ErrnoMapping {
     int errnoValue;

@@ -21,7 +21,7 @@ namespace {
 constexpr std::size_t kBlock = 1 << 20;
 
 bool CopyByReading(file_t in, file_t out) {
-    static std::unique_ptr<char[]> buffer(new char[kBlock]);
+    static thread_local std::unique_ptr<char[]> buffer(new char[kBlock]);
     for (;;) {
         const ssize_t got = read(in, buffer.get(), kBlock);
         if (got < 0) {

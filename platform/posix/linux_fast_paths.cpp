@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -23,7 +24,8 @@ Fast OpenUnnamed(file_t dir, const char* dirLeaf, mode_t mode, Fd& out) {
 // through the descriptor's name in /proc, a longer way, taken at once from
 // then on. No /proc and no privilege: the named way.
 Fast LinkUnnamed(file_t fd, file_t dir, const char* leaf) {
-    static bool direct = true;
+    // Several copies may run at once.
+    static std::atomic<bool> direct{true};
     if (direct) {
         if (linkat(fd, "", dir, leaf, AT_EMPTY_PATH) == 0) return Fast::Done;
         if (errno != ENOENT && errno != EPERM) return Fast::Failed;

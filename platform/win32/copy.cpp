@@ -35,7 +35,7 @@ private:
 constexpr DWORD kBlock = 1 << 20;
 
 bool CopyData(HANDLE in, HANDLE out) {
-    static std::unique_ptr<char[]> buffer(new char[kBlock]);
+    static thread_local std::unique_ptr<char[]> buffer(new char[kBlock]);
     for (;;) {
         DWORD got = 0;
         if (!ReadFile(in, buffer.get(), kBlock, &got, nullptr)) {

@@ -69,7 +69,12 @@ TEST_F(FullDisk, ACopyThatDoesNotFitLeavesTheOldTargetAndNoTemporaryFile) {
             EXPECT_EQ(ts::ReadFile(d / "tgt/big.bin"), "old version");
         else
             EXPECT_FALSE(ts::Exists(d / "tgt/big.bin"));
-        EXPECT_EQ(ts::Exists(d / "tgt/z.txt"), c.lastCopied);
+        // With workers the copy after the failing one may have been in flight:
+        // then it ended complete.
+        if (c.lastCopied || !ts::ParallelPass() || !ts::Exists(d / "tgt/z.txt"))
+            EXPECT_EQ(ts::Exists(d / "tgt/z.txt"), c.lastCopied);
+        else
+            EXPECT_TRUE(ft::SameContents(d / "src/z.txt", d / "tgt/z.txt"));
         EXPECT_EQ(ft::TemporaryFilesUnder(d / "tgt"), std::vector<std::string>{});
         EXPECT_EQ(ts::ReadFile(d / "src/big.bin").size(), 3 * Limit);
     }

@@ -1,4 +1,5 @@
 #include "tests/support/fixture.h"
+#include "tests/support/run.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,12 @@ namespace {
 std::string ScratchRoot() {
     const char* env = std::getenv("SUITE_TEST_TMP");
     std::string root = env && *env ? HostPath(env) : fs::temp_directory_path().string();
+    // The passes of one case may run at the same time.
+    if (ParallelPass()) {
+        root = (fs::path(root) / "parallel-pass").string();
+        std::error_code ec;
+        fs::create_directories(root, ec);
+    }
     return root;
 }
 

@@ -13,6 +13,47 @@ std::string ProgramPath(const char* envName) {
     return HostPath(v);
 }
 
+namespace {
+
+std::vector<std::string> PassSwitches() {
+    std::vector<std::string> switches;
+    const char* v = std::getenv("TWINFOLD_TEST_SWITCHES");
+    std::string word;
+    for (const char* c = v ? v : ""; ; ++c) {
+        if (*c == ' ' || *c == '\0') {
+            if (!word.empty()) switches.push_back(word);
+            word.clear();
+            if (*c == '\0') break;
+        } else {
+            word += *c;
+        }
+    }
+    return switches;
+}
+
+bool IsTwinfold(const std::string& program) {
+    const char* v = std::getenv("TWINFOLD_EXE");
+    return v && *v && HostPath(v) == program;
+}
+
+}  // namespace
+
+std::vector<std::string> WithPassSwitches(const std::string& program, std::vector<std::string> args) {
+    if (!IsTwinfold(program) || args.empty()) return args;
+    const std::size_t beforeSwitches = args[0].rfind('@', 0) == 0 ? 2 : 3;
+    if (args.size() < beforeSwitches) return args;
+    for (const std::string& a : args)
+        if (a.rfind("/j", 0) == 0) return args;
+    for (const std::string& s : PassSwitches()) args.push_back(s);
+    return args;
+}
+
+bool ParallelPass() {
+    for (const std::string& s : PassSwitches())
+        if (s.rfind("/j", 0) == 0 && s != "/j1") return true;
+    return false;
+}
+
 std::string Lines(const std::vector<std::string>& lines, const char* eol) {
     std::string s;
     for (const auto& l : lines) s += l + eol;

@@ -36,6 +36,15 @@ RunResult RunBatch(const std::string& batchFile, const std::string& cwd);
 RunResult RunPrepared(const std::string& program, const std::vector<std::string>& args,
                       const std::string& cwd, const std::function<bool()>& prepare);
 
+// The switches of the test pass ("/j8" in the parallel pass), from the
+// variable TWINFOLD_TEST_SWITCHES (blank-separated), added at the end of every
+// Twinfold command line that holds an action word and no "/j" switch of its
+// own; the runners above call this, so every test runs in each pass.
+std::vector<std::string> WithPassSwitches(const std::string& program, std::vector<std::string> args);
+// True in a pass whose Twinfold runs have workers: a halt may then find the
+// copies handed out after the failing one complete (never partial).
+bool ParallelPass();
+
 // "\r\n" for the programs' text-mode output on Windows, "\n" on POSIX.
 const char* NativeNewline();
 // Joins lines, each ended by the given line end.

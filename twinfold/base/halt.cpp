@@ -5,8 +5,10 @@
 #include <iostream>
 
 #include "twinfold/base/halt.h"
+#include "twinfold/base/ordered_jobs.h"
 
 void RunAbort(std::string_view message) {
+    PrepareHalt();
     std::cout << "Program halted by RunAbort, with following error message:" << EndLine;
     std::cout << "  " << message << EndLine;
     std::exit(1);

@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "twinfold/base/halt.h"
+#include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/text_helpers.h"
 
 std::ostream& EndLine(std::ostream& out) {
@@ -30,11 +31,13 @@ void NoteTrouble() { troublePrinted = true; }
 int NormalExitCode() { return troublePrinted ? 2 : 0; }
 
 void RunWarning(std::string_view message) {
+    SettleJobs();
     NoteTrouble();
     std::cout << "WARNING: " << message << EndLine;
 }
 
 void RunError(std::string_view message) {
+    SettleJobs();
     NoteTrouble();
     std::cout << "ERROR: " << message << EndLine;
 }

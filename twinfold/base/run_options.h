@@ -12,6 +12,7 @@ struct RunOptions {
     bool Terminate = true;     // "/t"; "/nt" clears
     bool CtrlZ = false;        // "/ctrlz"; "/nctrlz" clears
     bool Confirm = false;      // "/c"; "/nc" clears
+    unsigned Jobs = 0;         // "/j#": workers; 0 the default, 1 none
 };
 
 // The one record of the run.

@@ -6,6 +6,8 @@
 
 #include "platform/file_system.h"
 #include "twinfold/base/halt.h"
+#include "twinfold/base/ordered_jobs.h"
+#include "twinfold/base/work_pool.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/command/actions.h"
@@ -43,6 +45,14 @@ void RunTopLevelPair(const DirPair& pair) {
     ProcessPair(t1, CompleteSide2(t2, side1.Mask, IsaDir(t1)), nullptr);
 }
 
+// "/c" asks about one file at a time and waits for each answer.
+unsigned WorkerCount() {
+    const RunOptions& o = Options();
+    if (o.Confirm) return 1;
+    if (o.Jobs == 0) return DefaultWorkerCount();
+    return o.Jobs < 64 ? o.Jobs : 64;
+}
+
 }  // namespace
 
 int TwinfoldMain(int argc, char** argv) {
@@ -55,6 +65,13 @@ int TwinfoldMain(int argc, char** argv) {
         ReadControlFile(args);
     else
         ReadDirectArgs(args);
-    for (const auto& pair : Plan().Pairs) RunTopLevelPair(pair);
+    StartWorkers(WorkerCount());
+    for (const auto& pair : Plan().Pairs) {
+        // A pair may read what the one before wrote.
+        SettleJobs();
+        RunTopLevelPair(pair);
+    }
+    SettleJobs();
+    StopWorkers();
     return NormalExitCode();
 }

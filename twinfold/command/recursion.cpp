@@ -7,11 +7,13 @@
 #include "platform/dir_search.h"
 #include "platform/path.h"
 #include "twinfold/base/halt.h"
+#include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/command/actions.h"
 #include "twinfold/command/invocation.h"
 #include "twinfold/command/markers.h"
+#include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
 
@@ -179,6 +181,9 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
 }
 
 void RemoveSideDir(const FileList& list) {
+    SettleJobs();
     const std::string dir = WithoutTrailingSeparator(list.MyPath);
-    if (plat::RemoveDir(dir)) std::cout << "Deleting directory " << dir << EndLine;
+    if (!plat::RemoveDir(dir)) return;
+    NoteDirMadeOrRemoved(dir);
+    std::cout << "Deleting directory " << dir << EndLine;
 }

@@ -2,11 +2,15 @@
 
 #include <iostream>
 #include <set>
+#include <sstream>
 
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "twinfold/base/halt.h"
+#include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/run_options.h"
+#include "twinfold/base/work_pool.h"
+#include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/list_paths.h"
 
 namespace {
@@ -15,7 +19,8 @@ namespace {
 // targets; the first copy of a later run into that directory clears them.
 void ClearLeftoversOnce(const std::string& targetDir) {
     static std::set<std::string> cleared;
-    if (cleared.insert(targetDir).second) plat::RemoveLeftoverTemporaries(targetDir);
+    if (!cleared.insert(targetDir).second) return;
+    if (plat::RemoveLeftoverTemporaries(targetDir) > 0) NoteTouched(targetDir);
 }
 
 // A failure that a missing directory cannot explain: the name is taken, or
@@ -25,6 +30,77 @@ bool DirectoryIsThere() {
     return e == plat::err::FileExists || e == plat::err::SharingViolation;
 }
 
+int MakeDirectoryPath(const std::string& path, std::ostream& out) {
+    const bool made = plat::MakeDir(path);
+    if (made) NoteDirMadeOrRemoved(path);
+    out << "Trying to create directory " << path << EndLine;
+    if (made) return 0;
+    const std::size_t sep = plat::LastSeparator(path);
+    if (sep == std::string::npos) return -1;
+    const int parent = MakeDirectoryPath(path.substr(0, sep), out);
+    // The outcome of this second attempt is not looked at.
+    if (parent == 0 && plat::MakeDir(path)) NoteDirMadeOrRemoved(path);
+    return parent;
+}
+
+struct CopyPaths {
+    std::string source;
+    std::string target;
+};
+
+void CopyingLine(const CopyPaths& p, std::ostream& out) {
+    if (!Options().Quiet) out << "Copying " << p.source << " to " << p.target << EndLine;
+}
+
+// What follows a first attempt that failed: the target directory made, one
+// more attempt, and the error line when that fails too.
+bool AfterFailedAttempt(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
+    if (!DirectoryIsThere()) {
+        const std::string missing = TargetDirectoryOf(p.target);
+        out << "Creating target directory " << missing << EndLine;
+        if (MakeDirectoryPath(missing, out) == 0 && plat::CopyOneFile(p.source, p.target, to.listed, to.flush))
+            return true;
+    }
+    out << "ERROR: Unable to copy file " << p.source << EndLine << '\a' << std::flush;
+    return false;
+}
+
+bool CopyInSteps(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
+    CopyingLine(p, out);
+    ClearLeftoversOnce(to.dir);
+    if (plat::CopyOneFile(p.source, p.target, to.listed, to.flush)) return true;
+    return AfterFailedAttempt(p, to, out);
+}
+
+bool Failed() {
+    NoteTrouble();
+    if (Options().Terminate) RunAbort("Copy error.");
+    return false;
+}
+
+// Taken in on the run's own thread, in order: the lines of the copy, and what
+// a run on one thread would have done after the attempt the worker made.
+Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, unsigned error,
+                      std::uint64_t dirsMadeBefore, const std::function<void(bool)>& done) {
+    return [=] {
+        NoteWorkDone(to.dir);
+        CopyingLine(p, std::cout);
+        bool ok = copied;
+        if (!ok) {
+            // The run made a directory since the work was handed out: where
+            // one thread copies, the attempt came after it.
+            ok = DirsMade() != dirsMadeBefore && plat::CopyOneFile(p.source, p.target, to.listed, to.flush);
+            if (!ok) {
+                plat::SetError(error);
+                ok = AfterFailedAttempt(p, to, std::cout);
+            }
+            if (!ok) Failed();
+            if (Workers() && Options().Terminate) Workers()->Release();
+        }
+        if (done) done(ok);
+    };
+}
+
 }  // namespace
 
 CopyTarget NewTarget(const std::string& targetDir, const std::string& name) {
@@ -32,51 +108,72 @@ CopyTarget NewTarget(const std::string& targetDir, const std::string& name) {
 }
 
 void DiskFileDelete(const std::string& dir, const std::string& name) {
+    SettleJobs();
     const std::string source = dir + name;
     if (!Options().Quiet) std::cout << "Deleting " << source << EndLine;
+    NoteTouched(dir);
     if (!plat::EraseFile(source)) RunAbort2("Error deleting file ", source);
 }
 
 int MakeDirectoryPath(const std::string& path) {
-    const bool made = plat::MakeDir(path);
-    std::cout << "Trying to create directory " << path << EndLine;
-    if (made) return 0;
-    const std::size_t sep = plat::LastSeparator(path);
-    if (sep == std::string::npos) return -1;
-    const int parent = MakeDirectoryPath(path.substr(0, sep));
-    // The outcome of this second attempt is not looked at.
-    if (parent == 0) static_cast<void>(plat::MakeDir(path));
-    return parent;
+    SettleJobs();
+    return MakeDirectoryPath(path, std::cout);
 }
 
 bool DiskFileCopy(const std::string& dir, const std::string& name, const CopyTarget& to) {
-    const std::string source = dir + name;
-    const std::string target = to.dir + to.name;
-    if (!Options().Quiet) std::cout << "Copying " << source << " to " << target << EndLine;
-    ClearLeftoversOnce(to.dir);
-    if (plat::CopyOneFile(source, target, to.listed, to.flush)) return true;
-
-    if (!DirectoryIsThere()) {
-        const std::string missing = TargetDirectoryOf(target);
-        std::cout << "Creating target directory " << missing << EndLine;
-        if (MakeDirectoryPath(missing) == 0 && plat::CopyOneFile(source, target, to.listed, to.flush))
-            return true;
-    }
-
-    NoteTrouble();
-    std::cout << "ERROR: Unable to copy file " << source << EndLine << '\a' << std::flush;
-    if (Options().Terminate) RunAbort("Copy error.");
-    return false;
+    SettleJobs();
+    NoteTouched(to.dir);
+    if (CopyInSteps(CopyPaths{dir + name, to.dir + to.name}, to, std::cout)) return true;
+    return Failed();
 }
 
 bool DiskFileCopy(const std::string& dir, const std::string& name, const std::string& targetDir) {
     return DiskFileCopy(dir, name, NewTarget(targetDir, name));
 }
 
+void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const CopyTarget& to,
+                         TargetDirState state, std::function<void(bool)> done) {
+    if (!Workers()) {
+        const bool ok = DiskFileCopy(dir, name, to);
+        if (done) done(ok);
+        return;
+    }
+    const CopyPaths p{dir + name, to.dir + to.name};
+    NoteWorkInto(to.dir);
+    if (state == TargetDirState::Missing) {
+        // The first copy into a missing directory makes it, with its lines,
+        // before the copies after it are handed out.
+        DoHere([=] {
+            std::ostringstream out;
+            const bool ok = CopyInSteps(p, to, out);
+            return [=, text = out.str()] {
+                NoteWorkDone(to.dir);
+                std::cout << text << std::flush;
+                if (!ok) Failed();
+                if (done) done(ok);
+            };
+        });
+        return;
+    }
+    ClearLeftoversOnce(to.dir);
+    const std::uint64_t dirsMade = DirsMade();
+    HandOut([=] {
+        const bool copied = plat::CopyOneFile(p.source, p.target, to.listed, to.flush);
+        const unsigned error = copied ? 0 : plat::LastError();
+        // Under "/t" a failure may end the run: nothing more starts until it
+        // is taken in.
+        if (!copied && Options().Terminate) Workers()->Hold();
+        return TakeInCopy(p, to, copied, error, dirsMade, done);
+    });
+}
+
 void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& to) {
+    SettleJobs();
     const std::string source = dir + name;
     const std::string target = to.dir + to.name;
     if (!Options().Quiet) std::cout << "Moving " << source << " to " << target << EndLine;
     ClearLeftoversOnce(to.dir);
+    NoteTouched(dir);
+    NoteTouched(to.dir);
     if (!plat::MoveOneFile(source, target, to.listed)) RunAbort2("Error Moveing file ", source);
 }

@@ -3,6 +3,7 @@
 // source path, and the target directory and the target's name into the
 // target path.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/file_system.h"
@@ -27,6 +28,14 @@ CopyTarget NewTarget(const std::string& targetDir, const std::string& name);
 // that an earlier run, ended part-way, left there.
 bool DiskFileCopy(const std::string& dir, const std::string& name, const CopyTarget& target);
 bool DiskFileCopy(const std::string& dir, const std::string& name, const std::string& targetDir);
+// Whether a copy's target directory was missing when its list was read and
+// no copy into it has been handed out since.
+enum class TargetDirState { Listed, Missing };
+// DiskFileCopy with the same lines and outcome, handed to the workers when the
+// run has them: the lines are printed, and done is told whether the file was
+// copied, in the order of the calls (see ordered_jobs.h).
+void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const CopyTarget& target,
+                         TargetDirState state, std::function<void(bool)> done);
 // Halts with "Error Moveing file " when the move fails.
 void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& target);
 // 0 when it created the directory, or a missing ancestor and then tried the

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "twinfold/base/halt.h"
+#include "twinfold/base/ordered_jobs.h"
 #include "twinfold/lists/name_key.h"
 
 FileList::FileList(int columns) : NColumns(columns), ColumnWidth(80 / columns) {}
@@ -32,6 +33,7 @@ void FileList::List() const {
     bool any = false;
     for (const FileInf& f : Files) any = any || f.Marked;
     if (!any) return;
+    SettleJobs();
 
     std::cout << "**************** In directory " << MyPath << MyFiles;
     if (MyFiles.empty() || MyFiles.back() != ':') std::cout << ':';

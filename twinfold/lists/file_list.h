@@ -106,6 +106,9 @@ private:
 // Which entries a delete pass takes: the marked ones, or (the second pass of a
 // move between drives) only those the copy pass copied.
 enum class DeleteScope { Marked, CopiedOnly };
+// Whether a copy pass leaves each entry's Copied flag set (it then waits for
+// every copy to end) or not.
+enum class CopiedFlags { Kept, Dropped };
 
 class Disk_FileList : public FileList {
 public:
@@ -119,7 +122,7 @@ public:
 
     void DeleteEntries(DeleteScope scope);
     // The copy pass of CopyTo and of a move between drives.
-    void CopyEntries(const std::string& targetDir, plat::Flush flush);
+    void CopyEntries(const std::string& targetDir, plat::Flush flush, CopiedFlags flags);
     // The move between drives: a copy pass, then a delete pass over the files
     // that the copy pass copied.
     void MoveByCopyThenDelete(const std::string& targetDir);

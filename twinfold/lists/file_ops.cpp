@@ -10,7 +10,9 @@
 #include "platform/dos_time.h"
 #include "platform/file_system.h"
 #include "twinfold/base/halt.h"
+#include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/run_options.h"
+#include "twinfold/base/work_pool.h"
 #include "twinfold/lists/list_paths.h"
 
 namespace {
@@ -59,6 +61,7 @@ bool ShouldAct(const FileList& list, std::string_view actionWord, int index,
     const int r = std::rand() % 1000;
     if (r > 1000.0 * static_cast<double>(Options().PtoUse)) return false;
     if (!Options().Confirm) return true;
+    SettleJobs();
     std::cout << actionWord << " file " << list.MyPath << entry.Name << "? " << std::flush;
     char answer = 0;
     if (!(answers >> answer)) return false;
@@ -87,8 +90,12 @@ void Disk_FileList::DeleteEntries(DeleteScope scope) {
 
 void Disk_FileList::Delete() { DeleteEntries(DeleteScope::Marked); }
 
-void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush) {
+void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush, CopiedFlags flags) {
     for (FileInf& entry : Files) entry.Copied = false;
+    // A target directory that was missing when listed is made by the first copy into it.
+    TargetDirState state = PairedWith && PairedWith->MyPath == targetDir && PairedWith->ReadResult == ListRead::Missing
+                               ? TargetDirState::Missing
+                               : TargetDirState::Listed;
     SeenNames seen;
     for (int i = 0; i < NFiles(); ++i) {
         FileInf& entry = Files[static_cast<std::size_t>(i)];
@@ -96,15 +103,22 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush)
         if (!ShouldAct(*this, "Copy", i)) continue;
         CopyTarget target = TargetOf(*this, entry, targetDir);
         target.flush = flush;
-        entry.Copied = DiskFileCopy(MyPath, entry.Name, target);
+        std::function<void(bool)> done;
+        // Without workers each copy ends within the call.
+        if (flags == CopiedFlags::Kept || !Workers()) done = [&entry](bool ok) { entry.Copied = ok; };
+        DiskFileCopyInOrder(MyPath, entry.Name, target, state, std::move(done));
+        state = TargetDirState::Listed;
     }
+    if (flags == CopiedFlags::Kept) SettleJobs();
 }
 
-void Disk_FileList::CopyTo(const std::string& targetDir) { CopyEntries(targetDir, plat::Flush::No); }
+void Disk_FileList::CopyTo(const std::string& targetDir) {
+    CopyEntries(targetDir, plat::Flush::No, CopiedFlags::Dropped);
+}
 
 // The copies are on disk before the delete pass removes their sources.
 void Disk_FileList::MoveByCopyThenDelete(const std::string& targetDir) {
-    CopyEntries(targetDir, plat::Flush::ToDisk);
+    CopyEntries(targetDir, plat::Flush::ToDisk, CopiedFlags::Kept);
     DeleteEntries(DeleteScope::CopiedOnly);
 }
 

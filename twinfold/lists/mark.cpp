@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "twinfold/base/halt.h"
+#include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/lists/compare_dates.h"
@@ -26,7 +27,10 @@ struct Pair {
     bool SizeGate() const {
         return Options().CtrlZ ? std::llabs(a.Size - b.Size) <= 1 : SameSize();
     }
-    CompareResult Bytes() const { return DiskFileCompare(mine.MyPath + a.Name, other.MyPath + b.Name); }
+    CompareResult Bytes() const {
+        SettleJobs();
+        return DiskFileCompare(mine.MyPath + a.Name, other.MyPath + b.Name);
+    }
 };
 
 enum class Verdict { NotMarked, Marked, MarkedWithPartner };

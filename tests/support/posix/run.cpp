@@ -15,9 +15,10 @@ const char* NativeNewline() { return "\n"; }
 
 void ExecIn(const std::string& cwd, const std::string& program, const std::vector<std::string>& args) {
     if (chdir(cwd.c_str()) != 0) _exit(127);
+    const std::vector<std::string> all = WithPassSwitches(program, args);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : all) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);

@@ -75,7 +75,7 @@ RunResult RunCommandLine(const std::string& commandLine, const std::string& cwd,
 RunResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
               const std::string& stdinText) {
     std::string cl = Quote(program);
-    for (const auto& a : args) cl += " " + Quote(a);
+    for (const auto& a : WithPassSwitches(program, args)) cl += " " + Quote(a);
     return RunCommandLine(cl, cwd, stdinText);
 }
 

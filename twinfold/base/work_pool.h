@@ -1,0 +1,54 @@
+// A fixed set of worker threads for the work that a run hands out: directory
+// lists read ahead, copies and byte comparisons.
+//
+// Contract:
+// - Tasks start in the order they were posted (first in, first out); with
+//   several workers they may end in any order. A task reports its outcome
+//   through what it captured, never by printing: only the run's own thread
+//   writes output.
+// - Hold() keeps the workers from starting further tasks until as many
+//   Release() calls were made; the tasks running go on to their end.
+// - Stop() drops the tasks not yet started, waits for the running ones to end
+//   and joins the threads. It is called at the end of a run and before a
+//   halt; the destructor calls it too. Afterwards Post runs nothing.
+// - A pool of 0 threads never runs a task: the caller does the work itself.
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class WorkPool {
+public:
+    explicit WorkPool(unsigned threads);
+    ~WorkPool();
+    WorkPool(const WorkPool&) = delete;
+    WorkPool& operator=(const WorkPool&) = delete;
+
+    unsigned Threads() const { return static_cast<unsigned>(threads_.size()); }
+    void Post(std::function<void()> task);
+    void Hold();
+    void Release();
+    void Stop();
+
+private:
+    void Work();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> tasks_;
+    std::vector<std::thread> threads_;
+    int holds_ = 0;
+    bool stopping_ = false;
+};
+
+// The workers of the run: none until StartWorkers, and none with 1 (then
+// everything runs on the run's own thread).
+void StartWorkers(unsigned count);
+// Null when the run has no workers.
+WorkPool* Workers();
+void StopWorkers();
+// The number of workers a run takes without "/j": the processors, at most 8.
+unsigned DefaultWorkerCount();

@@ -1,0 +1,55 @@
+#include "twinfold/lists/dir_touches.h"
+
+#include <unordered_map>
+
+#include "platform/path.h"
+
+namespace {
+
+struct Touches {
+    std::uint64_t last = 0;
+    int workOut = 0;
+};
+
+std::uint64_t clock = 0;
+std::uint64_t made = 0;
+std::unordered_map<std::string, Touches> byDir;
+
+std::string Key(const std::string& dir) {
+    std::size_t n = dir.size();
+    while (n > 1 && plat::IsSeparator(dir[n - 1])) --n;
+    return dir.substr(0, n);
+}
+
+}  // namespace
+
+std::uint64_t TouchClock() { return clock; }
+
+void NoteTouched(const std::string& dir) { byDir[Key(dir)].last = ++clock; }
+
+void NoteWorkInto(const std::string& dir) {
+    Touches& t = byDir[Key(dir)];
+    t.last = ++clock;
+    ++t.workOut;
+}
+
+void NoteWorkDone(const std::string& dir) {
+    Touches& t = byDir[Key(dir)];
+    t.last = ++clock;
+    --t.workOut;
+}
+
+void NoteDirMadeOrRemoved(const std::string& dir) {
+    const std::string key = Key(dir);
+    NoteTouched(key);
+    const std::size_t sep = plat::LastSeparator(key);
+    NoteTouched(sep == std::string::npos ? std::string() : key.substr(0, sep + 1));
+    ++made;
+}
+
+bool TouchedSince(const std::string& dir, std::uint64_t since) {
+    const auto it = byDir.find(Key(dir));
+    return it != byDir.end() && (it->second.last > since || it->second.workOut > 0);
+}
+
+std::uint64_t DirsMade() { return made; }

@@ -12,6 +12,7 @@
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/command/actions.h"
 #include "twinfold/command/invocation.h"
+#include "twinfold/command/read_ahead.h"
 #include "twinfold/command/recursion.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
@@ -70,6 +71,7 @@ int TwinfoldMain(int argc, char** argv) {
         // A pair may read what the one before wrote.
         SettleJobs();
         RunTopLevelPair(pair);
+        DropReadAhead();
     }
     SettleJobs();
     StopWorkers();

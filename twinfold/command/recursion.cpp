@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dir_search.h"
@@ -13,6 +14,7 @@
 #include "twinfold/command/actions.h"
 #include "twinfold/command/invocation.h"
 #include "twinfold/command/markers.h"
+#include "twinfold/command/read_ahead.h"
 #include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
@@ -44,8 +46,8 @@ bool MissingIsEmpty(int side, FoundOn found) {
 
 void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDirs* top, FoundOn found) {
     const RunPlan& plan = Plan();
-    const auto list1 = MakeFileList(t1);
-    const auto list2 = MakeFileList(t2);
+    const auto list1 = TakeList(t1);
+    const auto list2 = TakeList(t2);
     const bool readable1 = MayActOn(*list1, MissingIsEmpty(1, found));
     const bool readable2 = MayActOn(*list2, MissingIsEmpty(2, found));
     if (!readable1 || !readable2) return;
@@ -57,6 +59,10 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
     }
     ImplementAction(plan.Action, *list1, *list2);
     if (!Options().Recurse) return;
+    // Only the subdirectories are needed from here on: memory follows the
+    // depth of the walk, not the directories along it.
+    list1->ReleaseEntries();
+    list2->ReleaseEntries();
 
     std::optional<TopLevelDirs> own;
     if (!top) {
@@ -102,14 +108,14 @@ bool IsWalkable(const plat::DirEntry& entry) {
            entry.name != "." && entry.name != "..";
 }
 
-// The subdirectory names of a scanned side. The list's own scan noted them
-// when it read every name, and nothing has changed them since unless the
-// other side's recursion ran first (it may create or remove directories
-// here), so only then, or when no scan read every name, is the directory
-// read again, into names. Nothing when that read failed.
-const std::vector<std::string>* SubdirNames(const FileList& scan, CommonSubdirs common,
+// The subdirectory names of a scanned side, as the list's own scan noted them
+// when it read every name; read again, into names, only when no scan did.
+// Nothing when that read failed.
+const std::vector<std::string>* SubdirNames(const FileList& scan, const FileList& list1, CommonSubdirs common,
                                             std::vector<std::string>& names) {
-    if (scan.SubdirsSeen && common == CommonSubdirs::Process) return &scan.Subdirs;
+    // The subdirectories that side 1 has are left out of a scan of side 2
+    // after side 1's, and side 1's recursion touched no other name of side 2.
+    if (scan.SubdirsSeen && (common == CommonSubdirs::Process || list1.SubdirsSeen)) return &scan.Subdirs;
     plat::DirSearch search(scan.MyPath + "*");
     plat::DirEntry entry;
     while (search.Next(entry))
@@ -126,6 +132,37 @@ std::string WithoutTrailingSeparator(const std::string& path) {
     if (!path.empty() && plat::IsSeparator(path.back())) return path.substr(0, path.size() - 1);
     return path;
 }
+
+// Subdirectory pairs whose lists are read ahead of the one being processed.
+constexpr std::size_t ReadAheadPairs = 4;
+
+struct ChildPair {
+    std::string name, t1, t2;
+};
+
+const FileList& NoSubdirs() {
+    static const FileList none(1);
+    return none;
+}
+
+// The subdirectory names of a list, looked up under its name rule.
+class SubdirSet {
+public:
+    explicit SubdirSet(const FileList& list) : list_(list) {
+        for (std::size_t i = 0; i < list.Subdirs.size(); ++i)
+            byHash_.emplace(NameHash(list.Subdirs[i], list.Names), i);
+    }
+    bool Has(const std::string& name) const {
+        const auto range = byHash_.equal_range(NameHash(name, list_.Names));
+        for (auto it = range.first; it != range.second; ++it)
+            if (SameName(list_.Subdirs[it->second], name, list_.Names)) return true;
+        return false;
+    }
+
+private:
+    const FileList& list_;
+    std::unordered_multimap<std::uint32_t, std::size_t> byHash_;
+};
 
 void Skipping(const std::string& dir1, const std::string& dir2, const std::string& why) {
     std::string text;
@@ -159,23 +196,37 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
     const FileList& other = scansSide1 ? list2 : list1;
     const plat::DirectoryIdentity& otherTop = scansSide1 ? top.Side2 : top.Side1;
     std::vector<std::string> readAgain;
-    const std::vector<std::string>* names = SubdirNames(scan, common, readAgain);
+    const std::vector<std::string>* names = SubdirNames(scan, list1, common, readAgain);
     if (!names) return false;
+    const SubdirSet side1(common == CommonSubdirs::Skip && list1.SubdirsSeen ? list1 : NoSubdirs());
+    std::vector<ChildPair> children;
     for (const std::string& name : *names) {
         if (Options().SkipSubdirs && IsSkippedSubdir(name[0])) continue;
+        if (side1.Has(name)) continue;
+        ChildPair c{name, {}, {}};
+        Join5(c.t1, list1.MyPath, name, sep, childFiles, {});
+        Join5(c.t2, list2.MyPath, name, sep, childFiles, {});
+        children.push_back(std::move(c));
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        for (std::size_t k = i; k < children.size() && k < i + ReadAheadPairs; ++k) {
+            ReadAhead(children[k].t1);
+            ReadAhead(children[k].t2);
+        }
+        const std::string& name = children[i].name;
         const std::string otherDir = other.MyPath + name;
         const unsigned otherAttributes = plat::GetAttributes(otherDir).value_or(0);
         const bool otherIsRealDir =
             (otherAttributes & plat::AttrDirectory) && !(otherAttributes & plat::AttrReparse);
-        // The scan of side 1 has processed this pair already.
-        if (common == CommonSubdirs::Skip && otherIsRealDir) continue;
-        // A side nested in the other must not be walked as its own subdirectory.
-        if (otherTop.SameAs(scan.MyPath + name)) continue;
-        if (!IsSafePair(list1.MyPath + name, list2.MyPath + name, otherDir, otherAttributes)) continue;
-        std::string child1, child2;
-        Join5(child1, list1.MyPath, name, sep, childFiles, {});
-        Join5(child2, list2.MyPath, name, sep, childFiles, {});
-        ProcessPair(child1, child2, &top, scansSide1 ? FoundOn::Side1 : FoundOn::Side2);
+        // The scan of side 1 has processed this pair already. A side nested
+        // in the other must not be walked as its own subdirectory.
+        if ((common == CommonSubdirs::Skip && otherIsRealDir) || otherTop.SameAs(scan.MyPath + name) ||
+            !IsSafePair(list1.MyPath + name, list2.MyPath + name, otherDir, otherAttributes)) {
+            ForgetList(children[i].t1);
+            ForgetList(children[i].t2);
+            continue;
+        }
+        ProcessPair(children[i].t1, children[i].t2, &top, scansSide1 ? FoundOn::Side1 : FoundOn::Side2);
     }
     return true;
 }

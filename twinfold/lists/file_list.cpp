@@ -101,6 +101,13 @@ bool FileList::HasCaseSibling(int index) const {
     return first >= 0 && caseSibling_[static_cast<std::size_t>(first)];
 }
 
+void FileList::ReleaseEntries() {
+    std::vector<FileInf>().swap(Files);
+    std::vector<Slot>().swap(nameIndex_);
+    std::vector<bool>().swap(caseSibling_);
+    indexedCount_ = -1;
+}
+
 const FileInf* FileList::PartnerOf(const FileInf& entry) const {
     if (!PairedWith || entry.Partner < 0 || entry.Partner >= PairedWith->NFiles()) return nullptr;
     return &PairedWith->Files[static_cast<std::size_t>(entry.Partner)];

@@ -63,6 +63,8 @@ public:
     const FileInf* PartnerOf(const FileInf& entry) const;
 
     int NFiles() const { return static_cast<int>(Files.size()); }
+    // Frees the entries and their index; the rest of the list stays.
+    void ReleaseEntries();
 
     // Index of the first entry whose name is the same name under Names, or
     // -1. The first call builds a hash index of the names; it is rebuilt only

@@ -53,20 +53,31 @@ bool IsSkippedSubdir(char first) {
 
 namespace {
 
-// The subdirectory names of a scanned side. The list's own scan noted them
+struct SubdirSet {
+    const std::vector<std::string>& names;
+    const std::vector<plat::FileIdentity>& ids;  // unknown where 0
+};
+
+struct ReadAgain {
+    std::vector<std::string> names;
+    std::vector<plat::FileIdentity> ids;
+};
+
+// The subdirectories of a scanned side. The list's own scan noted them
 // when it read every name, and nothing has changed them since unless the
 // other side's recursion ran first (it may create or remove directories
 // here), so only then, or when no scan read every name, is the directory
-// read again, into names.
-const std::vector<std::string>& SubdirNames(const FileList& scan, CommonSubdirs common,
-                                            std::vector<std::string>& names) {
-    if (scan.SubdirsSeen && common == CommonSubdirs::Process) return scan.Subdirs;
+// read again, into again.
+SubdirSet SubdirsOf(const FileList& scan, CommonSubdirs common, ReadAgain& again) {
+    if (scan.SubdirsSeen && common == CommonSubdirs::Process) return {scan.Subdirs, scan.SubdirIds};
     plat::DirSearch search(scan.MyPath + "*");
     plat::DirEntry entry;
     while (search.Next(entry))
-        if ((entry.attributes & plat::AttrDirectory) && entry.name != "." && entry.name != "..")
-            names.push_back(entry.name);
-    return names;
+        if ((entry.attributes & plat::AttrDirectory) && entry.name != "." && entry.name != "..") {
+            again.names.push_back(entry.name);
+            again.ids.push_back(entry.identity);
+        }
+    return {again.names, again.ids};
 }
 
 }  // namespace
@@ -75,12 +86,14 @@ void RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
                     const std::string& childFiles, const TopLevelDirs& top, CommonSubdirs common) {
     const std::string sep(1, plat::Separator());
     const plat::DirectoryIdentity& otherTop = &scan == &list1 ? top.Side2 : top.Side1;
-    std::vector<std::string> readAgain;
-    for (const std::string& name : SubdirNames(scan, common, readAgain)) {
+    ReadAgain readAgain;
+    const SubdirSet subdirs = SubdirsOf(scan, common, readAgain);
+    for (std::size_t i = 0; i < subdirs.names.size(); ++i) {
+        const std::string& name = subdirs.names[i];
         if (Options().SkipSubdirs && IsSkippedSubdir(name[0])) continue;
         if (common == CommonSubdirs::Skip && IsaDir(list1.MyPath + name)) continue;
         // A side nested in the other must not be walked as its own subdirectory.
-        if (otherTop.SameAs(scan.MyPath + name)) continue;
+        if (otherTop.SameAs(scan.MyPath + name, subdirs.ids[i])) continue;
         std::string child1, child2;
         Join5(child1, list1.MyPath, name, sep, childFiles, {});
         Join5(child2, list2.MyPath, name, sep, childFiles, {});

@@ -5,6 +5,7 @@
 
 #include "platform/dir_search.h"
 #include "platform/dos_time.h"
+#include "platform/wildcard.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
@@ -40,15 +41,33 @@ bool TakesEveryName(const std::string& mask) { return mask == "*.*" || mask == "
 bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
 
 // The rest of a search into the list; pending says that entry holds one
-// already found.
-void TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, bool noteSubdirs,
-                 FileList& list) {
+// already found. True when a directory of the name literal was among them.
+bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, bool noteSubdirs,
+                 const std::string& literal, FileList& list) {
+    bool literalDir = false;
     for (; pending || search.Next(entry); pending = false) {
-        if ((entry.attributes & LeftOut) == 0)
+        if ((entry.attributes & LeftOut) == 0) {
             list.Files.push_back(EntryFrom(entry));
-        else if (noteSubdirs && (entry.attributes & plat::AttrDirectory) && !IsDotEntry(entry.name))
+            continue;
+        }
+        const bool dir = (entry.attributes & plat::AttrDirectory) && !IsDotEntry(entry.name);
+        literalDir = literalDir || (dir && entry.name == literal);
+        if (noteSubdirs && dir) {
             list.Subdirs.push_back(entry.name);
+            list.SubdirIds.push_back(entry.identity);
+        }
     }
+    return literalDir;
+}
+
+// A first element whose last part has wildcards is a directory only where a
+// directory has exactly that name. Such a directory shows in the search of
+// the mask itself when the mask matches its own text, so that search stands
+// in for the directory test, which would find nothing.
+std::string MaskThatMatchesItself(const std::string& element) {
+    const std::string mask = SplitMaskPath(element).Mask;
+    if (mask.find_first_of("*?") == std::string::npos || !plat::WildcardMatch(mask, mask)) return {};
+    return mask;
 }
 
 }  // namespace
@@ -60,6 +79,10 @@ bool IsaDir(const std::string& path) {
 }
 
 void Disk_FileList::Open(const std::string& fileSet) {
+    if (!OpenAs(fileSet, DirectoryTest::WhereNeeded)) OpenAs(fileSet, DirectoryTest::Always);
+}
+
+bool Disk_FileList::OpenAs(const std::string& fileSet, DirectoryTest test) {
     std::string rest = fileSet;
     MyPath.clear();
     MyFiles.clear();
@@ -67,6 +90,7 @@ void Disk_FileList::Open(const std::string& fileSet) {
     // Most directories hold a few dozen files: this saves the first growths.
     Files.reserve(64);
     Subdirs.clear();
+    SubdirIds.clear();
     SubdirsSeen = false;
     bool first = true;
     do {
@@ -74,7 +98,9 @@ void Disk_FileList::Open(const std::string& fileSet) {
         std::optional<plat::DirSearch> search;
         plat::DirEntry entry;
         bool pending = false;
-        if (first) {
+        const std::string literal =
+            first && test == DirectoryTest::WhereNeeded ? MaskThatMatchesItself(oneMask) : std::string();
+        if (first && literal.empty()) {
             // The directory test of the first element is the search that reads
             // the directory: it goes on from the entry it found.
             search.emplace(SearchAllPattern(oneMask));
@@ -99,7 +125,9 @@ void Disk_FileList::Open(const std::string& fileSet) {
 
         const bool noteSubdirs = !SubdirsSeen && TakesEveryName(mask);
         if (!search) search.emplace(MyPath + mask);
-        TakeEntries(*search, entry, pending, noteSubdirs, *this);
+        // The first element named a directory after all: it is read as one.
+        if (TakeEntries(*search, entry, pending, noteSubdirs, literal, *this) && !literal.empty()) return false;
         SubdirsSeen = SubdirsSeen || noteSubdirs;
     } while (!rest.empty());
+    return true;
 }

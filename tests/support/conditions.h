@@ -27,5 +27,17 @@ inline bool SearchTellsIdentity() { return !IsWindowsBuild(); }
 // A writable directory on another file system than path (POSIX: /dev/shm when
 // it is a file system of its own), or "" when there is none.
 std::string OtherFileSystemThan(const std::string& path);
+// A directory can be made unreadable to the program under test: the tests
+// run it as an ordinary user (see special_trees.h), which root can switch
+// to. The Windows build under Wine has no way to take read access away.
+bool CanMakeUnreadableDirectories();
+// The program can be run with bind mounts of its own (root on Linux, with
+// mount namespaces allowed).
+bool CanBindMount();
+// Directory links can be made and are seen as links by the program.
+bool HasDirectoryLinks();
+// The program reaches paths longer than the system's path limit (POSIX; the
+// Windows build's long-path form is a separate piece of work).
+bool ReachesPathsOfAnyLength();
 
 }  // namespace ts

@@ -35,6 +35,11 @@ enum MatchType : int {
 
 enum class PartnerToo { No, Yes };
 
+// How reading a list's directory ended: every match is in the list, the
+// directory does not exist, or it could not be read (the list is then not
+// to be acted on: what it lacks may well be there).
+enum class ListRead { Complete, Missing, Unreadable };
+
 class FileList {
 public:
     explicit FileList(int columns);
@@ -84,6 +89,7 @@ public:
     bool SubdirsSeen = false;
     std::vector<std::string> Subdirs;
     std::vector<plat::FileIdentity> SubdirIds;  // one for each of Subdirs
+    ListRead ReadResult = ListRead::Complete;
 
 private:
     struct Slot {
@@ -129,5 +135,5 @@ private:
 // second character of the text is "@".
 std::unique_ptr<FileList> MakeFileList(const std::string& fileSet);
 
-// True when a search of the path for every entry finds at least one.
+// True when the path names a directory (an empty path: the current one).
 bool IsaDir(const std::string& path);

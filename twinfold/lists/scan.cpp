@@ -5,6 +5,7 @@
 
 #include "platform/dir_search.h"
 #include "platform/dos_time.h"
+#include "platform/file_system.h"
 #include "platform/wildcard.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/lists/file_list.h"
@@ -28,17 +29,31 @@ FileInf EntryFrom(const plat::DirEntry& e) {
     return f;
 }
 
-// Takes the text before the first ";" off the front of rest.
-std::string NextElement(std::string& rest) {
-    const std::size_t semi = rest.find(';');
-    std::string element = rest.substr(0, semi);
-    rest.erase(0, semi == std::string::npos ? rest.size() : semi + 1);
-    return element;
-}
-
 bool TakesEveryName(const std::string& mask) { return mask == "*.*" || mask == "*"; }
 
 bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
+
+// A directory link is left out as a system entry is: never walked.
+bool IsWalkable(const plat::DirEntry& entry) {
+    return (entry.attributes & plat::AttrDirectory) && !(entry.attributes & plat::AttrReparse) &&
+           !IsDotEntry(entry.name);
+}
+
+// A read that failed stays failed: an unreadable directory outweighs a missing one.
+void NoteEnd(plat::SearchEnd end, FileList& list) {
+    if (end == plat::SearchEnd::Unreadable) list.ReadResult = ListRead::Unreadable;
+    else if (end == plat::SearchEnd::Missing && list.ReadResult == ListRead::Complete)
+        list.ReadResult = ListRead::Missing;
+}
+
+// The first element names a directory when the search of all its entries
+// found one; when it found none, the directory may still be there (an empty
+// drive root, or one that could not be read). A text ending in a separator
+// names a directory whether it exists or not: it is never a mask.
+bool FirstIsDirectory(const std::string& element, const plat::DirSearch& search, bool found) {
+    if (found || EndsSeparated(element)) return true;
+    return search.End() != plat::SearchEnd::Missing && IsaDir(element);
+}
 
 // The rest of a search into the list; pending says that entry holds one
 // already found. True when a directory of the name literal was among them.
@@ -50,9 +65,8 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
             list.Files.push_back(EntryFrom(entry));
             continue;
         }
-        const bool dir = (entry.attributes & plat::AttrDirectory) && !IsDotEntry(entry.name);
-        literalDir = literalDir || (dir && entry.name == literal);
-        if (noteSubdirs && dir) {
+        literalDir = literalDir || ((entry.attributes & plat::AttrDirectory) && entry.name == literal);
+        if (noteSubdirs && IsWalkable(entry)) {
             list.Subdirs.push_back(entry.name);
             list.SubdirIds.push_back(entry.identity);
         }
@@ -65,6 +79,7 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
 // the mask itself when the mask matches its own text, so that search stands
 // in for the directory test, which would find nothing.
 std::string MaskThatMatchesItself(const std::string& element) {
+    if (EndsSeparated(element)) return {};
     const std::string mask = SplitMaskPath(element).Mask;
     if (mask.find_first_of("*?") == std::string::npos || !plat::WildcardMatch(mask, mask)) return {};
     return mask;
@@ -73,9 +88,8 @@ std::string MaskThatMatchesItself(const std::string& element) {
 }  // namespace
 
 bool IsaDir(const std::string& path) {
-    plat::DirSearch search(SearchAllPattern(path));
-    plat::DirEntry entry;
-    return search.Next(entry);
+    const auto attributes = plat::GetAttributes(path.empty() ? "." : path);
+    return attributes && (*attributes & plat::AttrDirectory);
 }
 
 void Disk_FileList::Open(const std::string& fileSet) {
@@ -83,7 +97,6 @@ void Disk_FileList::Open(const std::string& fileSet) {
 }
 
 bool Disk_FileList::OpenAs(const std::string& fileSet, DirectoryTest test) {
-    std::string rest = fileSet;
     MyPath.clear();
     MyFiles.clear();
     Files.clear();
@@ -92,9 +105,9 @@ bool Disk_FileList::OpenAs(const std::string& fileSet, DirectoryTest test) {
     Subdirs.clear();
     SubdirIds.clear();
     SubdirsSeen = false;
+    ReadResult = ListRead::Complete;
     bool first = true;
-    do {
-        const std::string oneMask = NextElement(rest);
+    for (const std::string& oneMask : SideElements(fileSet)) {
         std::optional<plat::DirSearch> search;
         plat::DirEntry entry;
         bool pending = false;
@@ -107,7 +120,7 @@ bool Disk_FileList::OpenAs(const std::string& fileSet, DirectoryTest test) {
             pending = search->Next(entry);
         }
         std::string mask;
-        if (first ? pending : IsaDir(oneMask)) {
+        if (first ? search && FirstIsDirectory(oneMask, *search, pending) : IsaDir(oneMask)) {
             if (!first) RunAbort("Illegal to specify directory except in first position.");
             MyPath = WithSeparator(oneMask);
             mask = "*.*";
@@ -127,7 +140,8 @@ bool Disk_FileList::OpenAs(const std::string& fileSet, DirectoryTest test) {
         if (!search) search.emplace(MyPath + mask);
         // The first element named a directory after all: it is read as one.
         if (TakeEntries(*search, entry, pending, noteSubdirs, literal, *this) && !literal.empty()) return false;
-        SubdirsSeen = SubdirsSeen || noteSubdirs;
-    } while (!rest.empty());
+        NoteEnd(search->End(), *this);
+        SubdirsSeen = SubdirsSeen || (noteSubdirs && search->End() == plat::SearchEnd::Complete);
+    }
     return true;
 }

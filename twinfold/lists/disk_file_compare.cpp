@@ -26,13 +26,15 @@ long long ReadFull(plat::File& file, unsigned char* buf, std::size_t n) {
 
 // One pair of buffers for the whole run: comparisons run one at a time. They
 // start on page boundaries: the system copies into an unaligned buffer at a
-// third less speed.
+// third less speed. Each has a page to spare past the block, for the bytes
+// that tell a file grown since it was listed.
 unsigned char* Buffer(int which) {
     constexpr std::size_t kPage = 4096;
-    static const std::unique_ptr<unsigned char[]> block(new unsigned char[2 * CompareBlockSize + kPage]);
+    constexpr std::size_t kStride = CompareBlockSize + kPage;
+    static const std::unique_ptr<unsigned char[]> block(new unsigned char[2 * kStride + kPage]);
     const auto start = reinterpret_cast<std::uintptr_t>(block.get());
     unsigned char* aligned = block.get() + ((kPage - start % kPage) % kPage);
-    return aligned + static_cast<std::size_t>(which) * CompareBlockSize;
+    return aligned + static_cast<std::size_t>(which) * kStride;
 }
 
 CompareResult Unreadable(const std::string& path) {
@@ -62,12 +64,28 @@ std::optional<CompareResult> CompareWholeBlocks(const Side& a, const Side& b, st
     return std::nullopt;
 }
 
+// Reads the last n bytes a file was listed with, asking for one more: a file
+// that still has bytes past them grew since it was listed, and a comparison
+// of what it was could say "equal" of a file whose new data the other side
+// lacks. On a regular file a read stops short only at its end, so this costs
+// no call of its own.
+bool ReadListedEnd(plat::File& file, unsigned char* buf, std::size_t n) {
+    std::size_t got = 0;
+    do {
+        const long long r = file.Read(buf + got, n + 1 - got);
+        if (r < 0 || (r == 0 && got < n)) return false;
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    } while (got < n);
+    return got == n;
+}
+
 // The block in which the shorter file ends: count bytes of it, and under
 // "/ctrlz" the longer one's single extra byte, which must be Ctrl-Z; that
 // byte is judged before the bytes the two blocks share.
 CompareResult CompareLastBlock(const Side& shorter, const Side& longer, std::size_t count, bool extra) {
-    if (!ReadExactly(shorter.file, shorter.data, count)) return Unreadable(shorter.path);
-    if (!ReadExactly(longer.file, longer.data, count + (extra ? 1 : 0))) return Unreadable(longer.path);
+    if (!ReadListedEnd(shorter.file, shorter.data, count)) return Unreadable(shorter.path);
+    if (!ReadListedEnd(longer.file, longer.data, count + (extra ? 1 : 0))) return Unreadable(longer.path);
     if (extra && longer.data[count] != CtrlZChar) {
         std::cout << "Failed to match because extra char not CtrlZ." << EndLine;
         return ContentsDiffer;

@@ -109,19 +109,23 @@ TEST_F(CompareTest, FileThatCannotBeOpenedIsNamedInAWarning) {
 
 // The list's sizes bound the reading: a file that has shrunk since is not the
 // file listed, and what a file has grown by is not read.
-TEST_F(CompareTest, TheListedSizesBoundTheComparison) {
+// A file that is no longer as long as it was listed is not the file listed:
+// it is neither equal nor different, or a file grown since could be taken
+// for equal and its new data deleted with it.
+TEST_F(CompareTest, AFileNotOfItsListedSizeIsNeitherEqualNorDifferent) {
     const std::size_t B = CompareBlockSize;
     const struct {
         const char* what;
         std::string first, second;
         std::uint64_t listedFirst, listedSecond;
         CompareResult expected;
-        bool warnsSecond;
+        const char* warns;  // the file named in the warning, or ""
     } cases[] = {
-        {"second shorter than listed", "hello", "hell", 5, 5, ContentsUnreadable, true},
-        {"second shorter than listed, past a block", Block(B + 9), Block(B), B + 9, B + 9, ContentsUnreadable, true},
-        {"second grown past the listed size", "hello", "hello world", 5, 5, ContentsEqual, false},
-        {"a difference past the listed sizes", Block(B) + "a", Block(B) + "b", B, B, ContentsEqual, false},
+        {"second shorter than listed", "hello", "hell", 5, 5, ContentsUnreadable, "two"},
+        {"second shorter than listed, past a block", Block(B + 9), Block(B), B + 9, B + 9, ContentsUnreadable, "two"},
+        {"second grown past the listed size", "hello", "hello world", 5, 5, ContentsUnreadable, "two"},
+        {"both grown past a whole block", Block(B) + "a", Block(B) + "b", B, B, ContentsUnreadable, "one"},
+        {"both as listed, a whole block", Block(B), Block(B), B, B, ContentsEqual, ""},
     };
     Options().Quiet = true;
     for (const auto& c : cases) {
@@ -130,7 +134,7 @@ TEST_F(CompareTest, TheListedSizesBoundTheComparison) {
         ts::WriteFile(dir / "two", c.second);
         lt::CoutCapture out;
         EXPECT_EQ(DiskFileCompare(dir / "one", c.listedFirst, dir / "two", c.listedSecond), c.expected) << c.what;
-        EXPECT_EQ(out.Text(), c.warnsSecond ? "WARNING: Could not read file " + (dir / "two") + "\n" : "")
+        EXPECT_EQ(out.Text(), *c.warns ? "WARNING: Could not read file " + (dir / c.warns) + "\n" : "")
             << c.what;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -75,5 +76,6 @@ int TwinfoldMain(int argc, char** argv) {
     }
     SettleJobs();
     StopWorkers();
+    std::cout.flush();
     return NormalExitCode();
 }

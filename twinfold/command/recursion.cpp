@@ -109,23 +109,36 @@ bool IsWalkable(const plat::DirEntry& entry) {
 }
 
 // The subdirectory names of a scanned side, as the list's own scan noted them
-// when it read every name; read again, into names, only when no scan did.
+// when it read every name; read again, into again, only when no scan did.
 // Nothing when that read failed.
-const std::vector<std::string>* SubdirNames(const FileList& scan, const FileList& list1, CommonSubdirs common,
-                                            std::vector<std::string>& names) {
+struct Subdirs {
+    const std::vector<std::string>& names;
+    const std::vector<plat::FileIdentity>& ids;  // unknown where 0
+};
+struct ReadAgain {
+    std::vector<std::string> names;
+    std::vector<plat::FileIdentity> ids;
+};
+
+std::optional<Subdirs> SubdirsOf(const FileList& scan, const FileList& list1, CommonSubdirs common,
+                                 ReadAgain& again) {
     // The subdirectories that side 1 has are left out of a scan of side 2
     // after side 1's, and side 1's recursion touched no other name of side 2.
-    if (scan.SubdirsSeen && (common == CommonSubdirs::Process || list1.SubdirsSeen)) return &scan.Subdirs;
+    if (scan.SubdirsSeen && (common == CommonSubdirs::Process || list1.SubdirsSeen))
+        return Subdirs{scan.Subdirs, scan.SubdirIds};
     plat::DirSearch search(scan.MyPath + "*");
     plat::DirEntry entry;
     while (search.Next(entry))
-        if (IsWalkable(entry)) names.push_back(entry.name);
+        if (IsWalkable(entry)) {
+            again.names.push_back(entry.name);
+            again.ids.push_back(entry.identity);
+        }
     const plat::SearchEnd end = search.End();
     // A side that was missing when its list was made may still be.
     if (end == plat::SearchEnd::Complete || (end == plat::SearchEnd::Missing && scan.ReadResult == ListRead::Missing))
-        return &names;
+        return Subdirs{again.names, again.ids};
     CouldNotRead(scan);
-    return nullptr;
+    return std::nullopt;
 }
 
 std::string WithoutTrailingSeparator(const std::string& path) {
@@ -138,6 +151,7 @@ constexpr std::size_t ReadAheadPairs = 4;
 
 struct ChildPair {
     std::string name, t1, t2;
+    plat::FileIdentity id;
 };
 
 const FileList& NoSubdirs() {
@@ -195,15 +209,16 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
     const bool scansSide1 = &scan == &list1;
     const FileList& other = scansSide1 ? list2 : list1;
     const plat::DirectoryIdentity& otherTop = scansSide1 ? top.Side2 : top.Side1;
-    std::vector<std::string> readAgain;
-    const std::vector<std::string>* names = SubdirNames(scan, list1, common, readAgain);
-    if (!names) return false;
+    ReadAgain readAgain;
+    const std::optional<Subdirs> subdirs = SubdirsOf(scan, list1, common, readAgain);
+    if (!subdirs) return false;
     const SubdirSet side1(common == CommonSubdirs::Skip && list1.SubdirsSeen ? list1 : NoSubdirs());
     std::vector<ChildPair> children;
-    for (const std::string& name : *names) {
+    for (std::size_t n = 0; n < subdirs->names.size(); ++n) {
+        const std::string& name = subdirs->names[n];
         if (Options().SkipSubdirs && IsSkippedSubdir(name[0])) continue;
         if (side1.Has(name)) continue;
-        ChildPair c{name, {}, {}};
+        ChildPair c{name, {}, {}, subdirs->ids[n]};
         Join5(c.t1, list1.MyPath, name, sep, childFiles, {});
         Join5(c.t2, list2.MyPath, name, sep, childFiles, {});
         children.push_back(std::move(c));
@@ -220,7 +235,7 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
             (otherAttributes & plat::AttrDirectory) && !(otherAttributes & plat::AttrReparse);
         // The scan of side 1 has processed this pair already. A side nested
         // in the other must not be walked as its own subdirectory.
-        if ((common == CommonSubdirs::Skip && otherIsRealDir) || otherTop.SameAs(scan.MyPath + name) ||
+        if ((common == CommonSubdirs::Skip && otherIsRealDir) || otherTop.SameAs(scan.MyPath + name, children[i].id) ||
             !IsSafePair(list1.MyPath + name, list2.MyPath + name, otherDir, otherAttributes)) {
             ForgetList(children[i].t1);
             ForgetList(children[i].t2);

@@ -29,7 +29,8 @@ struct Pair {
     }
     CompareResult Bytes() const {
         SettleJobs();
-        return DiskFileCompare(mine.MyPath + a.Name, other.MyPath + b.Name);
+        return DiskFileCompare(mine.MyPath + a.Name, static_cast<std::uint64_t>(a.Size), other.MyPath + b.Name,
+                               static_cast<std::uint64_t>(b.Size));
     }
 };
 

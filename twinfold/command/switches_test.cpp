@@ -118,3 +118,32 @@ TEST(ParseModifiers, ResetsOnlyTheSwitchesThatEveryInvocationStartsFrom) {
 }
 
 }  // namespace
+
+namespace {
+
+// "/j" with one to three digits sets the workers; anything else is a marker.
+TEST(ParseSwitch, WorkerSwitchTakesANumberAndOnlyANumber) {
+    const struct {
+        std::vector<std::string> args;
+        unsigned jobs;
+        std::vector<std::string> markers;
+    } cases[] = {
+        {{}, 0, {}},
+        {{"/j1"}, 1, {}},
+        {{"/j8"}, 8, {}},
+        {{"/j16", "/j2"}, 2, {}},
+        {{"/j0"}, 0, {}},
+        {{"/j"}, 0, {"/j"}},
+        {{"/jx"}, 0, {"/jx"}},
+        {{"/j4x"}, 0, {"/j4x"}},
+        {{"/j1000"}, 0, {"/j1000"}},
+        {{"/J4"}, 0, {"/J4"}},
+    };
+    for (const auto& c : cases) {
+        const RunOptions o = Read(c.args);
+        EXPECT_EQ(o.Jobs, c.jobs) << (c.args.empty() ? "" : c.args[0]);
+        EXPECT_EQ(Plan().Modifiers, c.markers);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// A copy that fails for good under "/t" ends the run in the order of a run on
+// one thread: its lines are the last before the halt, whatever the workers
+// were doing; and no file the run wrote is left part-way.
+#include "tests/twinfold/twinfold_case.h"
+
+namespace tf {
+namespace {
+
+class HaltOrder : public TwinfoldTest {};
+
+std::string Contents(int i) { return std::string(static_cast<std::size_t>(1000 + 37 * i), static_cast<char>('a' + i % 26)); }
+
+TEST_F(HaltOrder, TheFailingFilesLinesAreTheLastAndEveryCopiedFileIsComplete) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i) {
+        names.push_back("f" + std::to_string(i) + ".dat");
+        File("src/" + names.back(), Contents(i));
+    }
+    const std::vector<std::string> order = InSearchOrder(P("src"), names);
+    // A read-only target in the middle of the search order cannot be replaced.
+    const std::string failing = order[order.size() / 2];
+    File("tgt/" + failing, "old");
+    ts::SetReadOnly(P("tgt/" + failing), true);
+
+    const auto r = Run({Rel("src/"), "tgt", "Copy1", "All1"});
+
+    std::vector<std::string> lines;
+    std::size_t k = 0;
+    for (; order[k] != failing; ++k) lines.push_back("Copying " + Rel("src/" + order[k]) + " to " + Rel("tgt/" + order[k]));
+    lines.push_back("Copying " + Rel("src/" + failing) + " to " + Rel("tgt/" + failing));
+    lines = lines + Created("tgt");
+    lines.push_back("ERROR: Unable to copy file " + Rel("src/" + failing));
+    EXPECT_EQ(r.output, Out(lines) + "\a" + Out(Halt("Copy error.")));
+    EXPECT_EQ(r.exitCode, 1);
+
+    ts::SetReadOnly(P("tgt/" + failing), false);
+    EXPECT_EQ(ts::ReadFile(P("tgt/" + failing)), "old");
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == failing) continue;
+        const std::string copy = P("tgt/" + order[i]);
+        const int n = std::stoi(order[i].substr(1));
+        // Every file before the failing one is copied; one after it only by a
+        // copy that was already in flight, and then whole.
+        if (i < k || ts::Exists(copy)) {
+            EXPECT_EQ(ts::ReadFile(copy), Contents(n)) << order[i];
+        }
+        if (i > k && !ts::ParallelPass()) {
+            EXPECT_FALSE(ts::Exists(copy)) << order[i];
+        }
+        EXPECT_EQ(ts::ReadFile(P("src/" + order[i])), Contents(n));
+    }
+}
+
+}  // namespace
+}  // namespace tf

@@ -1,0 +1,107 @@
+#include "twinfold/base/work_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "twinfold/base/ordered_jobs.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class OrderedJobs : public ::testing::Test {
+protected:
+    void SetUp() override { StartWorkers(4); }
+    void TearDown() override {
+        SettleJobs();
+        StopWorkers();
+    }
+};
+
+// Work that ends the later, the earlier it was handed out.
+TEST_F(OrderedJobs, RetirementsRunInTheOrderOfHandingOutWhateverOrderTheWorkEnds) {
+    std::vector<int> taken;
+    constexpr int N = 24;
+    for (int i = 0; i < N; ++i)
+        HandOut([i, &taken] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(N - i));
+            return Retirement([i, &taken] { taken.push_back(i); });
+        });
+    SettleJobs();
+    std::vector<int> expected;
+    for (int i = 0; i < N; ++i) expected.push_back(i);
+    EXPECT_EQ(taken, expected);
+    EXPECT_FALSE(JobsPending());
+}
+
+TEST_F(OrderedJobs, WorkDoneHereIsTakenInInItsPlace) {
+    std::vector<int> taken;
+    HandOut([&] {
+        std::this_thread::sleep_for(20ms);
+        return Retirement([&] { taken.push_back(1); });
+    });
+    DoHere([&] { return Retirement([&] { taken.push_back(2); }); });
+    EXPECT_TRUE(taken.empty());
+    HandOut([&] { return Retirement([&] { taken.push_back(3); }); });
+    SettleJobs();
+    EXPECT_EQ(taken, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(OrderedJobs, ASettleFromARetirementDoesNotReenter) {
+    std::vector<int> taken;
+    HandOut([&] { return Retirement([&] { taken.push_back(1); SettleJobs(); taken.push_back(2); }); });
+    HandOut([&] { return Retirement([&] { taken.push_back(3); }); });
+    SettleJobs();
+    EXPECT_EQ(taken, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(OrderedJobsWithoutWorkers, RetireAtOnce) {
+    StopWorkers();
+    int taken = 0;
+    HandOut([&] { return Retirement([&] { ++taken; }); });
+    EXPECT_EQ(taken, 1);
+    EXPECT_FALSE(JobsPending());
+}
+
+TEST(WorkPool, AHeldPoolStartsNothingUntilReleased) {
+    WorkPool pool(2);
+    std::atomic<int> ran{0};
+    pool.Hold();
+    for (int i = 0; i < 5; ++i) pool.Post([&] { ++ran; });
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(ran.load(), 0);
+    pool.Release();
+    while (ran.load() < 5) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(ran.load(), 5);
+}
+
+TEST(WorkPool, StopDropsTheTasksNotStartedAndLetsTheRunningOnesEnd) {
+    WorkPool pool(1);
+    std::atomic<bool> firstEnded{false};
+    std::atomic<int> others{0};
+    std::atomic<bool> started{false};
+    pool.Post([&] {
+        started = true;
+        std::this_thread::sleep_for(30ms);
+        firstEnded = true;
+    });
+    for (int i = 0; i < 10; ++i) pool.Post([&] { ++others; });
+    while (!started) std::this_thread::sleep_for(1ms);
+    pool.Stop();
+    EXPECT_TRUE(firstEnded.load());
+    EXPECT_EQ(others.load(), 0);
+    pool.Post([&] { ++others; });
+    EXPECT_EQ(others.load(), 0);
+}
+
+TEST(WorkerCount, DefaultIsTheProcessorsAtMostEight) {
+    const unsigned n = DefaultWorkerCount();
+    EXPECT_GE(n, 1u);
+    EXPECT_LE(n, 8u);
+}
+
+}  // namespace

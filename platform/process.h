@@ -18,5 +18,7 @@ void SetStdoutBinary();
 // Whether standard output is a terminal or console, where a person reads each
 // line as it comes; a file or pipe can take the output in blocks.
 bool StdoutIsConsole();
+// The same for standard error.
+bool StderrIsConsole();
 
 }  // namespace plat

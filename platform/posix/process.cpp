@@ -29,4 +29,6 @@ void SetStdoutBinary() {}
 
 bool StdoutIsConsole() { return isatty(STDOUT_FILENO) == 1; }
 
+bool StderrIsConsole() { return isatty(STDERR_FILENO) == 1; }
+
 }  // namespace plat

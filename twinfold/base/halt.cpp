@@ -6,9 +6,11 @@
 
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
+#include "twinfold/base/progress.h"
 
 void RunAbort(std::string_view message) {
     PrepareHalt();
+    EndProgress();
     std::cout << "Program halted by RunAbort, with following error message:" << EndLine;
     std::cout << "  " << message << EndLine;
     std::cout.flush();

@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
+#include "twinfold/base/progress.h"
 #include "twinfold/base/work_pool.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/text_helpers.h"
@@ -76,6 +77,7 @@ int TwinfoldMain(int argc, char** argv) {
     }
     SettleJobs();
     StopWorkers();
+    EndProgress();
     std::cout.flush();
     return NormalExitCode();
 }

@@ -9,6 +9,7 @@
 #include "platform/path.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
+#include "twinfold/base/progress.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/command/actions.h"
@@ -58,6 +59,7 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
         for (const auto& m : plan.Modifiers) ApplyFileMarker(m, *list1, *list2);
     }
     ImplementAction(plan.Action, *list1, *list2);
+    NotePairDone();
     if (!Options().Recurse) return;
     // Only the subdirectories are needed from here on: memory follows the
     // depth of the walk, not the directories along it.

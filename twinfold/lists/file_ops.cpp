@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
+#include "twinfold/base/progress.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/list_paths.h"
@@ -103,9 +104,13 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
         if (!ShouldAct(*this, "Copy", i)) continue;
         CopyTarget target = TargetOf(*this, entry, targetDir);
         target.flush = flush;
-        std::function<void(bool)> done;
         // Without workers each copy ends within the call.
-        if (flags == CopiedFlags::Kept || !Workers()) done = [&entry](bool ok) { entry.Copied = ok; };
+        FileInf* keep = flags == CopiedFlags::Kept || !Workers() ? &entry : nullptr;
+        const auto size = static_cast<std::uint64_t>(entry.Size);
+        std::function<void(bool)> done = [keep, size](bool ok) {
+            if (keep) keep->Copied = ok;
+            if (ok) NoteFileDone(size);
+        };
         DiskFileCopyInOrder(MyPath, entry.Name, target, state, std::move(done));
         state = TargetDirState::Listed;
     }

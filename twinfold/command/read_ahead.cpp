@@ -14,7 +14,7 @@ namespace {
 
 // Lists waiting per worker: enough to keep each busy, few enough that memory
 // stays that of a handful of directories.
-constexpr std::size_t WaitingPerWorker = 4;
+constexpr std::size_t WaitingPerWorker = 8;
 
 struct Reading {
     std::atomic<bool> claimed{false};

@@ -22,6 +22,31 @@
 
 namespace {
 
+// Subdirectory pairs whose lists are read ahead of the one being processed.
+constexpr std::size_t ReadAheadPairs = 8;
+
+// The first subdirectory pairs of a pair are read while its own files are
+// marked and acted on. The action of the pair before tells which side the
+// walk will scan (every pair carries out the same action).
+void ReadFirstChildrenAhead(const FileList& list1, const FileList& list2, const std::string& childFiles) {
+    const bool side1 = ActionSuffix == '1' || ActionSuffix == 'B' || ActionSuffix == 'b';
+    if (!side1 && ActionSuffix != '2') return;
+    const FileList& scan = side1 ? list1 : list2;
+    if (!scan.SubdirsSeen) return;
+    const std::string sep(1, plat::Separator());
+    std::size_t asked = 0;
+    for (const std::string& name : scan.Subdirs) {
+        if (asked == ReadAheadPairs) break;
+        if (Options().SkipSubdirs && IsSkippedSubdir(name[0])) continue;
+        std::string t1, t2;
+        Join5(t1, list1.MyPath, name, sep, childFiles, {});
+        Join5(t2, list2.MyPath, name, sep, childFiles, {});
+        ReadAhead(t1);
+        ReadAhead(t2);
+        ++asked;
+    }
+}
+
 void CouldNotRead(const FileList& list) {
     std::string text;
     Join3(text, "Could not read directory ", list.MyPath, list.MyFiles);
@@ -52,6 +77,7 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
     const bool readable1 = MayActOn(*list1, MissingIsEmpty(1, found));
     const bool readable2 = MayActOn(*list2, MissingIsEmpty(2, found));
     if (!readable1 || !readable2) return;
+    if (Options().Recurse) ReadFirstChildrenAhead(*list1, *list2, ChildFileSet(t1, *list1));
     if (plan.NModifiers() == 0) {
         list1->SetAllMarks(0);
         list2->SetAllMarks(0);
@@ -148,8 +174,6 @@ std::string WithoutTrailingSeparator(const std::string& path) {
     return path;
 }
 
-// Subdirectory pairs whose lists are read ahead of the one being processed.
-constexpr std::size_t ReadAheadPairs = 4;
 
 struct ChildPair {
     std::string name, t1, t2;
@@ -226,7 +250,7 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
         children.push_back(std::move(c));
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
-        for (std::size_t k = i; k < children.size() && k < i + ReadAheadPairs; ++k) {
+        for (std::size_t k = i; k < children.size() && k <= i + ReadAheadPairs; ++k) {
             ReadAhead(children[k].t1);
             ReadAhead(children[k].t2);
         }

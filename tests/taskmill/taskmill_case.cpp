@@ -78,6 +78,8 @@ void RunCase(const Case& c) {
     ts::TempDir dir;
     MakeFixture(dir, c.fixture);
     Files expected = c.fixture;
+    // Every run that finds a task list takes its lock, whose file stays.
+    if (c.fixture.count("TaskList.Txt") && !c.fixture.count("TaskList.Lck")) expected["TaskList.Lck"] = "";
     for (const auto& [name, contents] : c.changes) {
         if (contents)
             expected[name] = *contents;

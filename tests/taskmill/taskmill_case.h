@@ -29,7 +29,8 @@ std::string L(const std::vector<std::string>& lines);
 std::string Repeat(const std::string& line, int times);
 
 // Runs the case in a fresh directory and checks output, exit code and the
-// whole resulting tree.
+// whole resulting tree. Where the fixture holds "TaskList.Txt", the lock file
+// "TaskList.Lck" (empty) is expected too.
 void RunCase(const Case& c);
 
 // For INSTANTIATE_TEST_SUITE_P.

@@ -13,5 +13,9 @@ inline bool HasCommandInterpreter() { return IsWindowsBuild(); }
 // The running user is exempt from permission checks (root on POSIX), so a
 // read-only directory can still be written into.
 bool IgnoresPermissions();
+// A program can be run as an ordinary user, for whom permissions hold: on
+// POSIX as the user running the tests, or as "nobody" when that is root.
+// Wine run by root reads every file, so the Windows build has none.
+inline bool CanRunAsOrdinaryUser() { return !IsWindowsBuild(); }
 
 }  // namespace ts

@@ -9,6 +9,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -112,6 +113,10 @@ RunResult RunRaw(const std::string& program, const std::string& tail, const std:
     return RunCommandLine(Quote(program) + " " + tail, cwd, {});
 }
 
+RunResult RunAsOrdinaryUser(const std::string&, const std::vector<std::string>&, const std::string&) {
+    throw std::runtime_error("RunAsOrdinaryUser is for the POSIX build");
+}
+
 RunResult RunBatch(const std::string& batchFile, const std::string& cwd) {
     return RunCommandLine("cmd.exe /c " + Quote(batchFile), cwd, {});
 }
@@ -128,8 +133,12 @@ void ExecIn(const std::string& cwd, const std::string& program, const std::vecto
     _exit(127);
 }
 
-RunResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
-              const std::string& stdinText) {
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+RunResult RunAs(bool ordinaryUser, const std::string& program, const std::vector<std::string>& args,
+                const std::string& cwd, const std::string& stdinText) {
     int out[2], in[2];
     if (pipe(out) != 0 || pipe(in) != 0) throw std::runtime_error("pipe");
     pid_t pid = fork();
@@ -142,6 +151,9 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
         close(in[1]);
         close(out[0]);
         close(out[1]);
+        if (ordinaryUser && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0))
+            _exit(127);
         ExecIn(cwd, program, args);
     }
     close(in[0]);
@@ -181,6 +193,18 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
     waitpid(pid, &status, 0);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return r;
+}
+
+}  // namespace
+
+RunResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+              const std::string& stdinText) {
+    return RunAs(false, program, args, cwd, stdinText);
+}
+
+RunResult RunAsOrdinaryUser(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& cwd) {
+    return RunAs(true, program, args, cwd, {});
 }
 
 RunResult RunRaw(const std::string&, const std::string&, const std::string&) {

@@ -20,6 +20,12 @@ std::string ProgramPath(const char* envName);
 RunResult Run(const std::string& program, const std::vector<std::string>& args,
               const std::string& cwd, const std::string& stdinText = {});
 
+// POSIX only (see CanRunAsOrdinaryUser): as Run, with the program running as
+// an ordinary user, so that permissions hold for it. Run as root, the child
+// becomes "nobody" (uid and gid 65534, no further groups).
+RunResult RunAsOrdinaryUser(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& cwd);
+
 // Windows only: the command line after the program name, exactly as given.
 RunResult RunRaw(const std::string& program, const std::string& tail, const std::string& cwd);
 

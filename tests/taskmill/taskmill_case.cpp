@@ -86,7 +86,17 @@ void RunCase(const Case& c) {
         else
             expected.erase(name);
     }
-    const auto result = ts::Run(ts::ProgramPath("TASKMILL_EXE"), c.args, dir.Path());
+    const std::string program = ts::ProgramPath("TASKMILL_EXE");
+    ts::RunResult result;
+    if (c.unreadable.empty()) {
+        result = ts::Run(program, c.args, dir.Path());
+    } else {
+        fs::permissions(dir.Path(), fs::perms::all);
+        for (const auto& name : c.unreadable) fs::permissions(dir / name, fs::perms::none);
+        result = ts::RunAsOrdinaryUser(program, c.args, dir.Path());
+        for (const auto& name : c.unreadable)
+            fs::permissions(dir / name, fs::perms::owner_read | fs::perms::owner_write);
+    }
     EXPECT_EQ(Visible(MaskAddress(result.output)), Visible(c.output));
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(Dump(ReadTree(dir.Path())), Dump(expected));

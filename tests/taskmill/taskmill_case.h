@@ -20,6 +20,9 @@ struct Case {
     int exitCode = 0;
     Changes changes;
     std::vector<std::string> args = {"out"};
+    // Files whose permissions let no one read them; the run is then made as
+    // an ordinary user, in a directory that everyone may write.
+    std::vector<std::string> unreadable = {};
 };
 
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

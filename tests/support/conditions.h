@@ -17,5 +17,8 @@ bool IgnoresPermissions();
 // POSIX as the user running the tests, or as "nobody" when that is root.
 // Wine run by root reads every file, so the Windows build has none.
 inline bool CanRunAsOrdinaryUser() { return !IsWindowsBuild(); }
+// Another program can hold a shared lock on a file that leaves it readable
+// to all (POSIX flock and fcntl read locks, which are advisory).
+inline bool HasReadLocks() { return !IsWindowsBuild(); }
 
 }  // namespace ts

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/lock.h"
 #include "tests/support/conditions.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run.h"
@@ -64,6 +66,22 @@ TEST(TaskmillConcurrency, TwoLoopsInOneFolderPerformEveryTaskOnce) {
         for (const auto& line : *by) numbers.push_back(std::stoi(line.substr(10)));
         EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
     }
+}
+
+// The lock file stays locked by this test for longer than a run waits.
+TEST(TaskmillConcurrency, RunThatCannotTakeTheLockInTimeEndsWithTheRuntimeErrorReport) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "TaskList.Txt", L({"echo one"}));
+    ts::WriteFile(dir / "out.bat", L({"old"}));
+    plat::FileLock held;
+    ASSERT_TRUE(held.Acquire(dir / "TaskList.Lck", std::chrono::milliseconds(0)));
+    const ts::RunResult r = ts::Run(ts::ProgramPath("TASKMILL_EXE"), {"out"}, dir.Path());
+    held.Release();
+    EXPECT_TRUE(r.output.starts_with("Runtime error 33 at 0x")) << r.output;
+    EXPECT_EQ(r.output.size(), std::string("Runtime error 33 at 0x12345678\r\n").size());
+    EXPECT_EQ(r.exitCode, 33);
+    EXPECT_EQ(ts::ReadFile(dir / "out.bat"), L({"old"}));
+    EXPECT_FALSE(ts::Exists(dir / "TaskList.Dat"));
 }
 
 }  // namespace

@@ -8,6 +8,15 @@
 
 namespace plat {
 
+// The system's handle of an open file, and the value that holds none.
+#if defined(_WIN32)
+using NativeFile = void*;  // a HANDLE
+inline NativeFile const kNoFile = reinterpret_cast<NativeFile>(static_cast<long long>(-1));
+#else
+using NativeFile = int;  // a file descriptor
+inline constexpr NativeFile kNoFile = -1;
+#endif
+
 class File {
 public:
     enum class Mode {
@@ -20,22 +29,23 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    bool Open(const std::string& path, Mode mode);
+    [[nodiscard]] bool Open(const std::string& path, Mode mode);
     // Bytes read into buf (0 at the end), or -1 on failure.
-    long long Read(void* buf, std::size_t n);
+    [[nodiscard]] long long Read(void* buf, std::size_t n);
     // False unless all n bytes were written.
-    bool Write(const void* buf, std::size_t n);
+    [[nodiscard]] bool Write(const void* buf, std::size_t n);
+    // The result matters for a file written; a file read may drop it.
     bool Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return handle_ != kNoFile; }
 
 private:
-    long long fd_ = -1;  // a file descriptor or a HANDLE value
+    NativeFile handle_ = kNoFile;
 };
 
 // Writes the whole text to a temporary file in the same directory and renames
 // it over path, so path is either the old file or the complete new one. A
 // replaced file keeps its permissions or attributes; a read-only one is not
 // replaced (error 5).
-bool ReplaceFileContents(const std::string& path, const std::string& text);
+[[nodiscard]] bool ReplaceFileContents(const std::string& path, const std::string& text);
 
 }  // namespace plat

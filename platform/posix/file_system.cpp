@@ -10,6 +10,7 @@
 #include "platform/directory_id.h"
 #include "platform/error.h"
 #include "platform/posix/copy.h"
+#include "platform/posix/move.h"
 #include "platform/posix/os_error.h"
 #include "platform/posix/stat_info.h"
 
@@ -80,37 +81,13 @@ bool RemoveDir(const std::string& path) {
     return false;
 }
 
-bool CopyOneFile(const std::string& source, const std::string& target) {
-    return posix::CopyViaTemporary(source, target);
+bool CopyOneFile(const std::string& source, const std::string& target, const ListedTarget& listed,
+                 Flush flush) {
+    return posix::CopyViaTemporary(source, target, listed, flush);
 }
 
-bool MoveOneFile(const std::string& source, const std::string& target) {
-    struct stat st;
-    if (stat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR)) {
-        struct stat src;
-        // Moving a file onto itself changes nothing and is allowed.
-        if (stat(source.c_str(), &src) != 0 || src.st_dev != st.st_dev || src.st_ino != st.st_ino) {
-            SetError(err::AccessDenied);
-            return false;
-        }
-    }
-    if (std::rename(source.c_str(), target.c_str()) == 0) return true;
-    if (errno == EXDEV) {
-        if (!posix::CopyViaTemporary(source, target)) return false;
-        if (unlink(source.c_str()) != 0) {
-            posix::CaptureErrno(source);
-            return false;
-        }
-        return true;
-    }
-    if (errno == ENOENT) {
-        // The source is there, so it is the target's directory that is missing.
-        if (access(source.c_str(), F_OK) == 0) SetError(err::PathNotFound);
-        else posix::CaptureErrno(source);
-        return false;
-    }
-    posix::CaptureErrno(target);
-    return false;
+bool MoveOneFile(const std::string& source, const std::string& target, const ListedTarget& listed) {
+    return posix::MoveFile(source, target, listed);
 }
 
 // Device and inode of an existing directory.

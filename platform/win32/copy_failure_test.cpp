@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/dir_search.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "tests/support/fixture.h"
@@ -21,10 +23,40 @@ TEST(CopyOneFile, AFailedReplaceLeavesTheTargetAsItWasAndNoTemporaryFile) {
     // data has been copied.
     HANDLE h = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(plat::CopyOneFile(dir / "big.bin", target));
+    plat::DirSearch search(target);
+    plat::DirEntry listed;
+    ASSERT_TRUE(search.Next(listed));
+    EXPECT_FALSE(plat::CopyOneFile(dir / "big.bin", target, plat::ListedFile{listed.size, listed.lastWrite}));
     EXPECT_NE(plat::LastError(), 0u);
     CloseHandle(h);
     EXPECT_EQ(ts::DumpTree(dir.Path()), tree);
+}
+
+// Every other name that leads to an existing file counts as taken: a new
+// target is never written through it.
+TEST(CopyOneFile, ANewTargetIsNotWrittenThroughAnotherNameOfAFile) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "src.txt", "new");
+    ts::WriteFile(dir / "dst/longfilename.txt", "long-named");
+    ts::WriteFile(dir / "dst/hidden.txt", "hidden");
+    ts::SetHidden(dir / "dst/hidden.txt");
+    std::vector<std::string> names = {"LONGFILENAME.TXT", "LongFileName.txt", "hidden.txt"};
+    char shortPath[MAX_PATH];
+    const std::string longPath = dir / "dst/longfilename.txt";
+    const DWORD n = GetShortPathNameA(longPath.c_str(), shortPath, MAX_PATH);
+    if (n > 0 && n < MAX_PATH && std::string(shortPath) != longPath) {
+        const std::string s(shortPath);
+        names.push_back(s.substr(s.find_last_of("\\/") + 1));
+    }
+    const std::string tree = ts::DumpTree(dir.Path());
+    for (const auto& name : names) {
+        EXPECT_FALSE(plat::CopyOneFile(dir / "src.txt", dir / ("dst/" + name), std::nullopt)) << name;
+        EXPECT_EQ(plat::LastError(), plat::err::FileExists) << name;
+        EXPECT_FALSE(plat::MoveOneFile(dir / "src.txt", dir / ("dst/" + name), std::nullopt)) << name;
+        EXPECT_EQ(plat::LastError(), plat::err::FileExists) << name;
+        EXPECT_EQ(ts::DumpTree(dir.Path()), tree) << name;
+    }
+    EXPECT_GE(names.size(), 4u) << "no short name was generated";
 }
 
 }  // namespace

@@ -8,16 +8,12 @@
 
 namespace plat {
 
-namespace {
-HANDLE AsHandle(long long fd) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd)); }
-}  // namespace
-
 File::~File() {
-    if (fd_ >= 0) CloseHandle(AsHandle(fd_));
+    if (IsOpen()) CloseHandle(handle_);
 }
 
 bool File::Open(const std::string& path, Mode mode) {
-    if (fd_ >= 0) Close();
+    if (IsOpen()) Close();
     DWORD access = GENERIC_READ, disposition = OPEN_EXISTING;
     if (mode == Mode::Create) access = GENERIC_WRITE, disposition = CREATE_ALWAYS;
     if (mode == Mode::Append) access = GENERIC_WRITE;
@@ -33,18 +29,18 @@ bool File::Open(const std::string& path, Mode mode) {
         CloseHandle(h);
         return false;
     }
-    fd_ = static_cast<long long>(reinterpret_cast<intptr_t>(h));
+    handle_ = h;
     return true;
 }
 
 long long File::Read(void* buf, std::size_t n) {
-    if (fd_ < 0) {
+    if (!IsOpen()) {
         SetError(err::InvalidHandle);
         return -1;
     }
     const DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
     DWORD got = 0;
-    if (!ReadFile(AsHandle(fd_), buf, chunk, &got, nullptr)) {
+    if (!ReadFile(handle_, buf, chunk, &got, nullptr)) {
         win32::CaptureLastError();
         return -1;
     }
@@ -52,20 +48,20 @@ long long File::Read(void* buf, std::size_t n) {
 }
 
 bool File::Write(const void* buf, std::size_t n) {
-    if (fd_ < 0) {
+    if (!IsOpen()) {
         SetError(err::InvalidHandle);
         return false;
     }
-    return win32::WriteAll(AsHandle(fd_), static_cast<const char*>(buf), n);
+    return win32::WriteAll(handle_, static_cast<const char*>(buf), n);
 }
 
 bool File::Close() {
-    if (fd_ < 0) {
+    if (!IsOpen()) {
         SetError(err::InvalidHandle);
         return false;
     }
-    const HANDLE h = AsHandle(fd_);
-    fd_ = -1;
+    const HANDLE h = handle_;
+    handle_ = kNoFile;
     if (CloseHandle(h)) return true;
     win32::CaptureLastError();
     return false;

@@ -1,6 +1,7 @@
 #include "tests/support/conditions.h"
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -19,6 +20,19 @@ bool IgnoresPermissions() {
     return false;
 #else
     return geteuid() == 0;
+#endif
+}
+
+std::string OtherFileSystemThan(const std::string& path) {
+#ifdef _WIN32
+    (void)path;
+    return {};
+#else
+    struct stat a, b;
+    const char* other = "/dev/shm";
+    if (stat(path.c_str(), &a) != 0 || stat(other, &b) != 0 || a.st_dev == b.st_dev || access(other, W_OK) != 0)
+        return {};
+    return other;
 #endif
 }
 

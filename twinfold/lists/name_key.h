@@ -1,5 +1,6 @@
-// Names pair when they are equal apart from the case of the ASCII letters;
-// every other byte must be identical.
+// When two file names are the same name. On Windows names pair ignoring
+// letter case, as its file systems compare them; on POSIX the file system
+// keeps names that differ in case apart, so only byte-identical names pair.
 #pragma once
 #include <bit>
 #include <cstdint>
@@ -7,15 +8,18 @@
 #include <string>
 #include <string_view>
 
-inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+#include "platform/path.h"
 
-inline std::string NameKey(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) c = UpperAscii(c);
-    return key;
+enum class NameRule { Exact, IgnoreCase };
+
+inline NameRule NativeNameRule() {
+    return plat::Resolve(plat::PathStyle::Native) == plat::PathStyle::Windows ? NameRule::IgnoreCase
+                                                                              : NameRule::Exact;
 }
 
 namespace name_key_detail {
+
+inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Bytes at..at+7 of the text (fewer at its end, the missing high ones zero),
 // as a little-endian word. A last part of a text of eight bytes or more is
@@ -49,8 +53,16 @@ inline std::uint64_t Upper8(std::uint64_t w) {
 
 }  // namespace name_key_detail
 
-// Compares eight bytes at a time: names are compared for every pair found.
-inline bool SameName(std::string_view a, std::string_view b) {
+inline std::string NameKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = name_key_detail::UpperAscii(c);
+    return key;
+}
+
+// The Windows comparison: equal apart from the case of the ASCII letters,
+// every other byte identical. Eight bytes at a time: names are compared for
+// every pair found.
+inline bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     using namespace name_key_detail;
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); i += 8) {
@@ -59,13 +71,14 @@ inline bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A hash of the upper-cased name, eight bytes at a time, with a final mix:
-// the index takes the low bits.
-inline std::uint32_t NameHash(std::string_view name) {
+// A hash of the name, eight bytes at a time (upper-cased for the Windows
+// rule), with a final mix: the index takes the low bits.
+inline std::uint32_t NameHash(std::string_view name, NameRule rule) {
     using namespace name_key_detail;
     std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
     for (std::size_t i = 0; i < name.size(); i += 8) {
-        h ^= Upper8(Load(name, i));
+        const std::uint64_t w = Load(name, i);
+        h ^= rule == NameRule::IgnoreCase ? Upper8(w) : w;
         h *= 0xBF58476D1CE4E5B9ull;
         h ^= h >> 31;
     }
@@ -75,4 +88,8 @@ inline std::uint32_t NameHash(std::string_view name) {
     h *= 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 33;
     return static_cast<std::uint32_t>(h);
+}
+
+inline bool SameName(std::string_view a, std::string_view b, NameRule rule) {
+    return rule == NameRule::IgnoreCase ? SameNameIgnoringCase(a, b) : a == b;
 }

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "platform/error.h"
-#include "platform/file_identity.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -61,21 +58,6 @@ TEST(FileLock, MissingDirectoryIsPathNotFound) {
     EXPECT_FALSE(lock.Acquire(dir / "no/run.lck", milliseconds(0)));
     EXPECT_EQ(plat::LastError(), plat::err::PathNotFound);
     EXPECT_FALSE(ts::Exists(dir / "no"));
-}
-
-TEST(SameFile, NamesOfOneFileByIdentity) {
-    ts::TempDir dir;
-    ts::WriteFile(dir / "sub/a.bat", "a");
-    ts::WriteFile(dir / "sub/b.bat", "a");
-    std::filesystem::create_hard_link(dir / "sub/a.bat", dir / "sub/linked.bat");
-    const std::string sep(1, ts::Sep());
-    EXPECT_TRUE(plat::SameFile(dir / "sub/a.bat", dir / "sub/a.bat"));
-    EXPECT_TRUE(plat::SameFile(dir / "sub/a.bat", dir.Path() + sep + "sub" + sep + "." + sep + "a.bat"));
-    EXPECT_TRUE(plat::SameFile(dir / "sub/a.bat", dir / "sub/linked.bat"));
-    EXPECT_FALSE(plat::SameFile(dir / "sub/a.bat", dir / "sub/b.bat"));
-    EXPECT_FALSE(plat::SameFile(dir / "sub/a.bat", dir / "sub/missing.bat"));
-    EXPECT_EQ(plat::LastError(), plat::err::FileNotFound);
-    EXPECT_FALSE(plat::SameFile(dir / "sub/missing.bat", dir / "sub/missing.bat"));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_identity.h"
+#include "platform/file_system.h"
 #include "runtime/short_text.h"
 #include "runtime/text_file.h"
 #include "taskmill/input.h"

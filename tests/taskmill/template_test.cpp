@@ -2,6 +2,7 @@
 // mismatch warnings on standard output and in "MasterRecord.Txt".
 #include <gtest/gtest.h>
 
+#include "tests/support/conditions.h"
 #include "tests/taskmill/taskmill_case.h"
 
 namespace tm_test {
@@ -164,6 +165,13 @@ INSTANTIATE_TEST_SUITE_P(Taskmill, TemplateFiles, ::testing::Values(
          {{"TaskList.Txt", L({"@t2 X Y"})}, {"t2.bat", L({"echo %A %B"})}}, "", 0,
          {{"t3.bat", L({"echo X Y"})}, {"TaskList.Dat", Dat1}}, {"t3"}}),
     CaseName());
+
+TEST(TemplateFileCase, OutputNameInOtherLetterCaseIsTheTemplateWhereNamesIgnoreCase) {
+    if (!ts::NamesIgnoreCase()) GTEST_SKIP() << "names of other letter case are other files";
+    RunCase(Case{"OtherCase",
+                 {{"TaskList.Txt", L({"@t2 X"})}, {"t2.bat", L({"echo %A"})}},
+                 L({"ERROR: Output file T2.bat is the template file."}), 1, {}, {"T2"}});
+}
 
 class LongTemplates : public ::testing::TestWithParam<Case> {};
 TEST_P(LongTemplates, FitTheLineStoreOrAreRejected) { RunCase(GetParam()); }

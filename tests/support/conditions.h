@@ -22,10 +22,21 @@ inline bool HasHiddenAttribute() { return IsWindowsBuild(); }
 // A writable directory on another file system than path (POSIX: /dev/shm when
 // it is a file system of its own), or "" when there is none.
 std::string OtherFileSystemThan(const std::string& path);
-// A program can be run as an ordinary user, for whom permissions hold: on
-// POSIX as the user running the tests, or as "nobody" when that is root.
-// Wine run by root reads every file, so the Windows build has none.
-inline bool CanRunAsOrdinaryUser() { return !IsWindowsBuild(); }
+// A directory can be made unreadable to the program under test: the tests
+// run it as an ordinary user (see special_trees.h), which root can switch
+// to. The Windows build under Wine has no way to take read access away.
+bool CanMakeUnreadableDirectories();
+// The program can be run with bind mounts of its own (root on Linux, with
+// mount namespaces allowed).
+bool CanBindMount();
+// Directory links can be made and are seen as links by the program.
+bool HasDirectoryLinks();
+// The program reaches paths longer than the system's path limit (POSIX; the
+// Windows build's long-path form is a separate piece of work).
+bool ReachesPathsOfAnyLength();
+// A file can be made unreadable to the program under test, in the same way
+// as a directory (CanMakeUnreadableDirectories).
+inline bool CanMakeUnreadableFiles() { return CanMakeUnreadableDirectories(); }
 // Another program can hold a shared lock on a file that leaves it readable
 // to all (POSIX flock and fcntl read locks, which are advisory).
 inline bool HasReadLocks() { return !IsWindowsBuild(); }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,42 +13,15 @@
 #include <stdexcept>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace fs = std::filesystem;
 
 namespace ts {
-
-char Sep() {
-#ifdef _WIN32
-    return '\\';
-#else
-    return '/';
-#endif
-}
 
 std::string Join(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;
     const char last = dir.back();
     if (last == Sep() || last == '/') return dir + name;
     return dir + Sep() + name;
-}
-
-std::string HostPath(const std::string& path) {
-#ifdef _WIN32
-    if (!path.empty() && path[0] == '/') {
-        std::string p = "Z:" + path;
-        std::replace(p.begin(), p.end(), '/', '\\');
-        return p;
-    }
-#endif
-    return path;
 }
 
 namespace {
@@ -125,95 +98,6 @@ std::string ReadFile(const std::string& path) {
 bool Exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);
-}
-
-void SetTime(const std::string& path, int year, int month, int day, int hour, int minute,
-             int second) {
-#ifdef _WIN32
-    SYSTEMTIME st{};
-    st.wYear = static_cast<WORD>(year);
-    st.wMonth = static_cast<WORD>(month);
-    st.wDay = static_cast<WORD>(day);
-    st.wHour = static_cast<WORD>(hour);
-    st.wMinute = static_cast<WORD>(minute);
-    st.wSecond = static_cast<WORD>(second);
-    FILETIME local, utc;
-    SystemTimeToFileTime(&st, &local);
-    LocalFileTimeToFileTime(&local, &utc);
-    DWORD attrs = GetFileAttributesA(path.c_str());
-    bool ro = attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY);
-    if (ro) SetFileAttributesA(path.c_str(), attrs & ~FILE_ATTRIBUTE_READONLY);
-    HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot set time of " + path);
-    SetFileTime(h, nullptr, nullptr, &utc);
-    CloseHandle(h);
-    if (ro) SetFileAttributesA(path.c_str(), attrs);
-#else
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);
-    struct timespec times[2];
-    times[0].tv_sec = t;
-    times[0].tv_nsec = 0;
-    times[1] = times[0];
-    if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("cannot set time of " + path);
-#endif
-}
-
-std::string TimeOf(const std::string& path) {
-    char buf[64];
-#ifdef _WIN32
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return "?";
-    FILETIME local;
-    SYSTEMTIME st;
-    FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
-    FileTimeToSystemTime(&local, &st);
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour,
-                  st.wMinute, st.wSecond);
-#else
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return "?";
-    std::tm tm{};
-    localtime_r(&st.st_mtime, &tm);
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
-#endif
-    return buf;
-}
-
-void SetReadOnly(const std::string& path, bool readOnly) {
-#ifdef _WIN32
-    DWORD attrs = GetFileAttributesA(path.c_str());
-    attrs = readOnly ? (attrs | FILE_ATTRIBUTE_READONLY) : (attrs & ~FILE_ATTRIBUTE_READONLY);
-    SetFileAttributesA(path.c_str(), attrs);
-#else
-    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    readOnly ? fs::perm_options::remove : fs::perm_options::add);
-#endif
-}
-
-void SetHidden(const std::string& path) {
-#ifdef _WIN32
-    SetFileAttributesA(path.c_str(), GetFileAttributesA(path.c_str()) | FILE_ATTRIBUTE_HIDDEN);
-#else
-    (void)path;
-#endif
-}
-
-void SetSystem(const std::string& path) {
-#ifdef _WIN32
-    SetFileAttributesA(path.c_str(), GetFileAttributesA(path.c_str()) | FILE_ATTRIBUTE_SYSTEM);
-#else
-    (void)path;
-#endif
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Runs a built program as a user would, in a chosen directory, and captures
 // its standard output byte for byte and its exit code.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,24 +21,20 @@ std::string ProgramPath(const char* envName);
 RunResult Run(const std::string& program, const std::vector<std::string>& args,
               const std::string& cwd, const std::string& stdinText = {});
 
-// POSIX only (see CanRunAsOrdinaryUser): as Run, with the program running as
-// an ordinary user, so that permissions hold for it. Run as root, the child
-// becomes "nobody" (uid and gid 65534, no further groups).
-RunResult RunAsOrdinaryUser(const std::string& program, const std::vector<std::string>& args,
-                            const std::string& cwd);
-
 // Windows only: the command line after the program name, exactly as given.
 RunResult RunRaw(const std::string& program, const std::string& tail, const std::string& cwd);
 
 // Runs a batch file through the command interpreter (Windows only).
 RunResult RunBatch(const std::string& batchFile, const std::string& cwd);
 
-#ifndef _WIN32
-// In a forked child: changes to cwd and becomes the program with args; the
-// child ends with exit code 127 when either fails.
+// POSIX build only, in a forked child: changes to cwd and becomes the program
+// with args; the child ends with exit code 127 when either fails.
 [[noreturn]] void ExecIn(const std::string& cwd, const std::string& program,
                          const std::vector<std::string>& args);
-#endif
+// POSIX build only: Run, with prepare called in the child just before the program starts (to
+// change its user or its mounts); the child ends with 126 when it answers false.
+RunResult RunPrepared(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& cwd, const std::function<bool()>& prepare);
 
 // "\r\n" for the programs' text-mode output on Windows, "\n" on POSIX.
 const char* NativeNewline();

@@ -25,7 +25,7 @@ INSTANTIATE_TEST_SUITE_P(Taskmill, FailedWrites, ::testing::Values(
 
 class UnreadableFiles : public ::testing::TestWithParam<Case> {};
 TEST_P(UnreadableFiles, EndTheRunWithTheErrorNumberAndWriteNothing) {
-    if (!ts::CanRunAsOrdinaryUser()) GTEST_SKIP() << "needs an ordinary user, for whom permissions hold";
+    if (!ts::CanMakeUnreadableFiles()) GTEST_SKIP() << "needs an ordinary user, for whom permissions hold";
     RunCase(GetParam());
 }
 

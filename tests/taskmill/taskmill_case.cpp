@@ -8,6 +8,7 @@
 
 #include "tests/support/fixture.h"
 #include "tests/support/run.h"
+#include "tests/support/special_trees.h"
 
 namespace fs = std::filesystem;
 
@@ -93,7 +94,7 @@ void RunCase(const Case& c) {
     } else {
         fs::permissions(dir.Path(), fs::perms::all);
         for (const auto& name : c.unreadable) fs::permissions(dir / name, fs::perms::none);
-        result = ts::RunAsOrdinaryUser(program, c.args, dir.Path());
+        result = ts::RunSpecial(program, c.args, dir.Path(), true);
         for (const auto& name : c.unreadable)
             fs::permissions(dir / name, fs::perms::owner_read | fs::perms::owner_write);
     }

@@ -78,3 +78,20 @@ void ImplementAction(const std::string& w, FileList& list1, FileList& list2) {
         RunAbort3("Action ", w, " does not end in 1, 2, or B.");
     }
 }
+
+bool MissingSideIsEmpty(const std::string& w, int side) {
+    if (EqualsEither(w, "Update1", "Up1")) return side == 1;
+    if (EqualsEither(w, "Update2", "Up2")) return side == 2;
+    if (EqualsAnyOf5(w, "UpdateB", "Synchronize", "Synch", "Sync", "Syn")) return true;
+    if (w.empty()) return false;
+    const std::string base = w.substr(0, w.size() - 1);
+    if (EqualNoCase(base, "List")) return true;
+    if (!EqualsEither(base, "CopyFrom", "Copy") && !EqualsEither(base, "MoveFrom", "Move")) return false;
+    switch (w.back()) {
+    case '1': return side == 2;
+    case '2': return side == 1;
+    case 'B':
+    case 'b': return true;
+    default: return false;
+    }
+}

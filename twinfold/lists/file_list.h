@@ -35,6 +35,11 @@ enum MatchType : int {
 
 enum class PartnerToo { No, Yes };
 
+// How reading a list's directory ended: every match is in the list, the
+// directory does not exist, or it could not be read (the list is then not
+// to be acted on: what it lacks may well be there).
+enum class ListRead { Complete, Missing, Unreadable };
+
 class FileList {
 public:
     explicit FileList(int columns);
@@ -83,6 +88,7 @@ public:
     // directory again. SubdirsSeen is false when no search took every name.
     bool SubdirsSeen = false;
     std::vector<std::string> Subdirs;
+    ListRead ReadResult = ListRead::Complete;
 
 private:
     struct Slot {
@@ -123,5 +129,5 @@ public:
 // second character of the text is "@".
 std::unique_ptr<FileList> MakeFileList(const std::string& fileSet);
 
-// True when a search of the path for every entry finds at least one.
+// True when the path names a directory (an empty path: the current one).
 bool IsaDir(const std::string& path);

@@ -19,6 +19,11 @@ bool IgnoresPermissions();
 inline bool NamesIgnoreCase() { return IsWindowsBuild(); }
 // A file can carry a hidden attribute apart from its name (Windows).
 inline bool HasHiddenAttribute() { return IsWindowsBuild(); }
+// A name may hold "*" and "?" (POSIX); Windows refuses them.
+inline bool NamesMayHoldWildcards() { return !IsWindowsBuild(); }
+// A directory search tells each entry's device and inode (POSIX); a Windows
+// search does not, so the identity is asked for by path.
+inline bool SearchTellsIdentity() { return !IsWindowsBuild(); }
 // A writable directory on another file system than path (POSIX: /dev/shm when
 // it is a file system of its own), or "" when there is none.
 std::string OtherFileSystemThan(const std::string& path);

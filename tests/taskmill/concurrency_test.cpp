@@ -14,6 +14,7 @@
 #include "tests/support/conditions.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run.h"
+#include "tests/taskmill/held_file.h"
 #include "tests/taskmill/taskmill_case.h"
 
 namespace tm_test {
@@ -21,6 +22,9 @@ namespace {
 
 // Runs Taskmill until the list is exhausted; each batch file it writes is
 // "performed" by taking its first line, right after the run that wrote it.
+// The other loop starts its runs meanwhile, so the read must not hand the
+// file to them (an inherited handle would keep this loop's next run from
+// replacing it).
 std::vector<std::string> Loop(const std::string& dir, const std::string& outputName, int& lastExitCode) {
     const std::string program = ts::ProgramPath("TASKMILL_EXE");
     std::vector<std::string> performed;
@@ -28,7 +32,7 @@ std::vector<std::string> Loop(const std::string& dir, const std::string& outputN
         const ts::RunResult r = ts::Run(program, {outputName}, dir);
         lastExitCode = r.exitCode;
         if (r.exitCode != 0 || !r.output.empty()) break;
-        const std::string batch = ts::ReadFile(ts::Join(dir, outputName + ".bat"));
+        const std::string batch = ReadPrivately(ts::Join(dir, outputName + ".bat"));
         performed.push_back(batch.substr(0, batch.find("\r\n")));
     }
     return performed;

@@ -1,6 +1,7 @@
-// A file that this test process keeps open while a program runs, as another
-// program would: open for reading under a shared lock (POSIX: flock and an
-// fcntl read lock over the whole file; see ts::HasReadLocks).
+// Files as the Taskmill tests hold and read them. ReadLockedFile keeps a
+// file open while a program runs, as another program would: open for
+// reading under a shared lock (POSIX: flock and an fcntl read lock over the
+// whole file; see ts::HasReadLocks).
 #pragma once
 #include <string>
 
@@ -18,5 +19,10 @@ private:
     int fd_ = -1;
     bool held_ = false;
 };
+
+// The whole file, read through a handle that no child process inherits (and
+// that shares deletion on Windows), so that a program started meanwhile from
+// another thread does not keep the file open and stop its replacement.
+std::string ReadPrivately(const std::string& path);
 
 }  // namespace tm_test

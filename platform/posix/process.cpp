@@ -27,4 +27,6 @@ std::optional<std::string> RawCommandLine() { return std::nullopt; }
 
 void SetStdoutBinary() {}
 
+bool StdoutIsConsole() { return isatty(STDOUT_FILENO) == 1; }
+
 }  // namespace plat

@@ -39,5 +39,11 @@ bool HasDirectoryLinks();
 // The program reaches paths longer than the system's path limit (POSIX; the
 // Windows build's long-path form is a separate piece of work).
 bool ReachesPathsOfAnyLength();
+// A file can be made unreadable to the program under test, in the same way
+// as a directory (CanMakeUnreadableDirectories).
+inline bool CanMakeUnreadableFiles() { return CanMakeUnreadableDirectories(); }
+// Another program can hold a shared lock on a file that leaves it readable
+// to all (POSIX flock and fcntl read locks, which are advisory).
+inline bool HasReadLocks() { return !IsWindowsBuild(); }
 
 }  // namespace ts

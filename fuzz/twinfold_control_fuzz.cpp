@@ -18,7 +18,8 @@ struct Reading {
     bool longLine = false;  // a line of more than 199 characters
 };
 
-// Carriage returns dropped, a Ctrl-Z ends the file, lines end at line feeds.
+// Carriage returns dropped, a Ctrl-Z ends the file, lines end at line feeds,
+// and a line's text ends at its first NUL.
 Reading ReadIndependently(std::string_view input) {
     std::string text;
     for (char c : input) {
@@ -29,6 +30,7 @@ Reading ReadIndependently(std::string_view input) {
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
+        line.resize(line.find('\0') == std::string::npos ? line.size() : line.find('\0'));
         if (line.size() > 199) r.longLine = true;
         if (line.size() < 3) continue;
         const std::size_t tab = line.find('\t');

@@ -9,7 +9,8 @@
 // are not); anything that is neither a regular file nor a directory is system;
 // a regular file has the archive bit; read-only means the owner's write bit is
 // clear. Only "/" separates the directory part from the mask.
-// Windows: FindFirstFileA / FindNextFileA, names in the ANSI code page.
+// Windows: FindFirstFileW / FindNextFileW, names converted to UTF-8, patterns
+// of any length (the long form past the short limit).
 //
 // A pattern whose directory does not exist or cannot be read, or whose mask
 // matches nothing, simply gives no entries. When Next answers false the error

@@ -4,9 +4,20 @@
 // (also a directory opened as a file), 32 sharing violation (Windows).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace plat {
+
+// The system's own handle of an open file: a descriptor on POSIX, a HANDLE
+// on Windows.
+#ifdef _WIN32
+using file_t = void*;
+inline const file_t kInvalidFile = reinterpret_cast<file_t>(static_cast<std::intptr_t>(-1));
+#else
+using file_t = int;
+constexpr file_t kInvalidFile = -1;
+#endif
 
 class File {
 public:
@@ -20,22 +31,24 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    bool Open(const std::string& path, Mode mode);
+    // Windows: reads share reading, writing and deletion, so a file that
+    // another program holds open (a log being written) can still be read.
+    [[nodiscard]] bool Open(const std::string& path, Mode mode);
     // Bytes read into buf (0 at the end), or -1 on failure.
-    long long Read(void* buf, std::size_t n);
+    [[nodiscard]] long long Read(void* buf, std::size_t n);
     // False unless all n bytes were written.
-    bool Write(const void* buf, std::size_t n);
+    [[nodiscard]] bool Write(const void* buf, std::size_t n);
     bool Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ != kInvalidFile; }
 
 private:
-    long long fd_ = -1;  // a file descriptor or a HANDLE value
+    file_t fd_ = kInvalidFile;
 };
 
 // Writes the whole text to a temporary file in the same directory and renames
 // it over path, so path is either the old file or the complete new one. A
 // replaced file keeps its permissions or attributes; a read-only one is not
 // replaced (error 5).
-bool ReplaceFileContents(const std::string& path, const std::string& text);
+[[nodiscard]] bool ReplaceFileContents(const std::string& path, const std::string& text);
 
 }  // namespace plat

@@ -1,34 +1,17 @@
-// Win32 only: CreateFileA/ReadFile/WriteFile/SetFileTime/MoveFileExA for one file copy, and file identity.
+// Win32 only: CreateFileW/ReadFile/WriteFile/SetFileTime/MoveFileExW for one file copy, and file identity.
 #include "platform/win32/copy.h"
 
 #include <memory>
 
 #include "platform/error.h"
+#include "platform/win32/handle.h"
 #include "platform/win32/os_error.h"
+#include "platform/win32/temporary.h"
+#include "platform/win32/wide.h"
 
 namespace plat::win32 {
 
 namespace {
-
-class Handle {
-public:
-    explicit Handle(HANDLE h) : h_(h) {}
-    ~Handle() {
-        if (ok()) CloseHandle(h_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return h_; }
-    bool ok() const { return h_ != INVALID_HANDLE_VALUE; }
-    bool Close() {
-        const HANDLE h = h_;
-        h_ = INVALID_HANDLE_VALUE;
-        return CloseHandle(h) != 0;
-    }
-
-private:
-    HANDLE h_;
-};
 
 constexpr DWORD kBlock = 1 << 20;
 
@@ -46,7 +29,7 @@ bool CopyData(HANDLE in, HANDLE out) {
 }
 
 bool CheckTarget(const BY_HANDLE_FILE_INFORMATION& src, const std::string& target) {
-    const DWORD attrs = GetFileAttributesA(target.c_str());
+    const DWORD attrs = GetFileAttributesW(SystemPath(target).c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES) return true;
     BY_HANDLE_FILE_INFORMATION info;
     if (IdentityOf(target, info) && SameFile(info, src)) {
@@ -72,7 +55,7 @@ bool Fill(HANDLE in, Handle& out, const BY_HANDLE_FILE_INFORMATION& src) {
 }  // namespace
 
 bool IdentityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-    Handle h(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    Handle h(CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!h.ok() || !GetFileInformationByHandle(h.get(), &info)) {
         CaptureLastError();
@@ -82,7 +65,8 @@ bool IdentityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
 }
 
 bool CopyViaTemporary(const std::string& source, const std::string& target) {
-    Handle in(CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    Handle in(CreateFileW(SystemPath(source).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     BY_HANDLE_FILE_INFORMATION src;
     if (!in.ok() || !GetFileInformationByHandle(in.get(), &src)) {
@@ -95,12 +79,12 @@ bool CopyViaTemporary(const std::string& source, const std::string& target) {
     if (!out.ok()) return false;
     if (Fill(in.get(), out, src)) {
         const DWORD attrs = src.dwFileAttributes & ~FILE_ATTRIBUTE_DIRECTORY;
-        if (SetFileAttributesA(tempPath.c_str(), attrs ? attrs : FILE_ATTRIBUTE_NORMAL) &&
-            MoveFileExA(tempPath.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+        if (SetFileAttributesW(SystemPath(tempPath).c_str(), attrs ? attrs : FILE_ATTRIBUTE_NORMAL) &&
+            MoveFileExW(SystemPath(tempPath).c_str(), SystemPath(target).c_str(), MOVEFILE_REPLACE_EXISTING))
             return true;
         CaptureLastError();
     }
-    if (out.ok()) out.Close();
+    out.reset();
     DiscardTemporary(tempPath);
     return false;
 }

@@ -1,4 +1,4 @@
-// Win32 only: GetFileAttributesA, DeleteFileA, CreateDirectoryA, RemoveDirectoryA, MoveFileExA and directory identity.
+// Win32 only: GetFileAttributesW, DeleteFileW, CreateDirectoryW, RemoveDirectoryW, MoveFileExW and directory identity.
 #include "platform/file_system.h"
 
 #include <windows.h>
@@ -7,11 +7,14 @@
 #include "platform/error.h"
 #include "platform/win32/copy.h"
 #include "platform/win32/os_error.h"
+#include "platform/win32/wide.h"
 
 namespace plat {
 
+using win32::SystemPath;
+
 std::optional<unsigned> GetAttributes(const std::string& path) {
-    const DWORD a = GetFileAttributesA(path.c_str());
+    const DWORD a = GetFileAttributesW(SystemPath(path).c_str());
     if (a == INVALID_FILE_ATTRIBUTES) {
         win32::CaptureLastError();
         return std::nullopt;
@@ -20,19 +23,19 @@ std::optional<unsigned> GetAttributes(const std::string& path) {
 }
 
 bool EraseFile(const std::string& path) {
-    if (DeleteFileA(path.c_str())) return true;
+    if (DeleteFileW(SystemPath(path).c_str())) return true;
     win32::CaptureLastError();
     return false;
 }
 
 bool MakeDir(const std::string& path) {
-    if (CreateDirectoryA(path.c_str(), nullptr)) return true;
+    if (CreateDirectoryW(SystemPath(path, win32::kShortDirectoryLimit).c_str(), nullptr)) return true;
     win32::CaptureLastError();
     return false;
 }
 
 bool RemoveDir(const std::string& path) {
-    if (RemoveDirectoryA(path.c_str())) return true;
+    if (RemoveDirectoryW(SystemPath(path).c_str())) return true;
     win32::CaptureLastError();
     return false;
 }
@@ -44,7 +47,7 @@ bool CopyOneFile(const std::string& source, const std::string& target) {
 bool MoveOneFile(const std::string& source, const std::string& target) {
     // Stated here rather than left to the file system, which may not hold a
     // read-only attribute of its own (Wine run by root).
-    const DWORD attrs = GetFileAttributesA(target.c_str());
+    const DWORD attrs = GetFileAttributesW(SystemPath(target).c_str());
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY)) {
         BY_HANDLE_FILE_INFORMATION is, it;
         if (!win32::IdentityOf(source, is) || !win32::IdentityOf(target, it) || !win32::SameFile(is, it)) {
@@ -52,7 +55,7 @@ bool MoveOneFile(const std::string& source, const std::string& target) {
             return false;
         }
     }
-    if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+    if (MoveFileExW(SystemPath(source).c_str(), SystemPath(target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
         return true;
     win32::CaptureLastError();
     return false;

@@ -1,6 +1,8 @@
 #include "tests/support/conditions.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -19,6 +21,14 @@ bool IgnoresPermissions() {
     return false;
 #else
     return geteuid() == 0;
+#endif
+}
+
+bool AnsiCodePageIs1252() {
+#ifdef _WIN32
+    return GetACP() == 1252;
+#else
+    return false;
 #endif
 }
 

@@ -13,5 +13,11 @@ inline bool HasCommandInterpreter() { return IsWindowsBuild(); }
 // The running user is exempt from permission checks (root on POSIX), so a
 // read-only directory can still be written into.
 bool IgnoresPermissions();
+// Texts that are not UTF-8 are taken from the Windows ANSI code page 1252
+// (Western European), so "\xE4" reads as "ä"; elsewhere such bytes stay bytes.
+bool AnsiCodePageIs1252();
+// The console output code page can be set to UTF-8 (65001) for a program
+// whose output goes to a file (chcp in the command interpreter).
+inline bool CanSetUtf8ConsoleCodePage() { return HasCommandInterpreter(); }
 
 }  // namespace ts

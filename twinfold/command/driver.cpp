@@ -8,6 +8,7 @@
 
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "platform/process.h"
 #include "twinfold/command/actions.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/text_helpers.h"
@@ -102,7 +103,7 @@ int TwinfoldMain(int argc, char** argv) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     ActionSuffix = ' ';
     Options().Quiet = false;
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> args = plat::UsualArguments(argc, argv);
     if (args.empty()) ShowUsage();
     if (args[0].rfind('@', 0) == 0)
         ReadControlFile(args);

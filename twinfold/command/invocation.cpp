@@ -4,6 +4,7 @@
 
 #include "platform/file_io.h"
 #include "twinfold/base/halt.h"
+#include "twinfold/command/control_text.h"
 
 RunPlan& Plan() {
     static RunPlan plan;
@@ -57,29 +58,29 @@ void ParseControlLine(const std::string& line) {
 
 namespace {
 
-// Reads the control file line by line, each line whole: carriage returns are
-// dropped, a Ctrl-Z ends the file, and a last line without a line feed counts
-// like any other. A file that cannot be opened has no lines.
+// Reads the control file line by line, each line whole, after decoding it:
+// carriage returns are dropped, a Ctrl-Z ends the file, and a last line
+// without a line feed counts like any other. A file that cannot be opened has no lines.
 void ReadControlLines(const std::string& name) {
     plat::File file;
     if (!file.Open(name, plat::File::Mode::Read)) return;
-    std::string line;
+    std::string line, raw;
     static char buf[1 << 16];
     for (;;) {
         const long long got = file.Read(buf, sizeof buf);
         if (got <= 0) break;
-        for (long long i = 0; i < got; ++i) {
-            const char c = buf[i];
-            if (c == '\x1a') {
-                if (!line.empty()) ParseControlLine(line);
-                return;
-            }
-            if (c == '\n') {
-                ParseControlLine(line);
-                line.clear();
-            } else if (c != '\r') {
-                line += c;
-            }
+        raw.append(buf, static_cast<std::size_t>(got));
+    }
+    for (const char c : DecodeControlText(raw)) {
+        if (c == '\x1a') {
+            if (!line.empty()) ParseControlLine(line);
+            return;
+        }
+        if (c == '\n') {
+            ParseControlLine(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
         }
     }
     if (!line.empty()) ParseControlLine(line);

@@ -3,6 +3,8 @@
 
 #include "twinfold/base/text_helpers.h"
 
+#include "platform/text_encoding.h"
+
 namespace {
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
@@ -91,5 +93,6 @@ bool IsEightDot3(std::string_view name) {
     const auto dot = name.rfind('.');
     const std::string_view base = dot == std::string_view::npos ? name : name.substr(0, dot);
     const std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
-    return base.size() <= 8 && base.find('.') == std::string_view::npos && ext.size() <= 4;
+    return plat::CharacterCount(base) <= 8 && base.find('.') == std::string_view::npos &&
+           plat::CharacterCount(ext) <= 4;
 }

@@ -39,7 +39,7 @@ bool NamesCompareWithoutCase() {
 // A directory text as the platform's calls take it: empty or a bare drive
 // means the current directory (of that drive).
 std::string AsDirectory(std::string dir) {
-    if (dir.size() == plat::DrivePrefixLength(dir)) dir += '.';
+    if (dir.size() == plat::DrivePrefixLength(dir)) dir += plat::IsShareDrive(dir) ? "\\." : ".";
     return dir;
 }
 

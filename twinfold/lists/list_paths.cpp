@@ -7,8 +7,8 @@ using plat::PathStyle;
 
 MaskPath SplitMaskPath(std::string_view element, PathStyle style) {
     const std::size_t sep = plat::LastSeparator(element, style);
-    const std::size_t cut =
-        sep == std::string_view::npos ? plat::DrivePrefixLength(element, style) : sep + 1;
+    const std::size_t drive = plat::DrivePrefixLength(element, style);
+    const std::size_t cut = sep == std::string_view::npos || sep < drive ? drive : sep + 1;
     MaskPath result{std::string(element.substr(0, cut)), std::string(element.substr(cut))};
     if (result.Mask == "." || result.Mask == "..") {
         result.Directory = std::string(element);
@@ -20,7 +20,7 @@ MaskPath SplitMaskPath(std::string_view element, PathStyle style) {
 bool EndsSeparated(std::string_view path, PathStyle style) {
     if (path.empty()) return false;
     return plat::IsSeparator(path.back(), style) ||
-           plat::DrivePrefixLength(path, style) == path.size();
+           (plat::DrivePrefixLength(path, style) == path.size() && !plat::IsShareDrive(path, style));
 }
 
 std::string WithSeparator(std::string_view dir, PathStyle style) {

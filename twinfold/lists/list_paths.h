@@ -16,7 +16,7 @@ struct MaskPath {
 MaskPath SplitMaskPath(std::string_view element, plat::PathStyle style = plat::PathStyle::Native);
 
 // True when a file name can follow the text directly: it ends in a separator
-// or is a bare drive such as "C:".
+// or is a bare drive such as "C:" (a share "\\server\share" needs one).
 bool EndsSeparated(std::string_view path, plat::PathStyle style = plat::PathStyle::Native);
 
 // The directory as a list keeps it: a separator appended unless it already

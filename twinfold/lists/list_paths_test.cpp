@@ -22,6 +22,10 @@ TEST(SplitMaskPath, SplitsDriveAndDirectoryFromTheLastComponent) {
         {PathStyle::Windows, "d\\sub\\..", "d\\sub\\..", ""},
         {PathStyle::Windows, "d\\.", "d\\.", ""},
         {PathStyle::Windows, "", "", ""},
+        {PathStyle::Windows, "\\\\srv\\share\\d\\*.txt", "\\\\srv\\share\\d\\", "*.txt"},
+        {PathStyle::Windows, "\\\\srv\\share\\*.txt", "\\\\srv\\share\\", "*.txt"},
+        {PathStyle::Windows, "\\\\srv\\share", "\\\\srv\\share", ""},
+        {PathStyle::Windows, "//srv/share", "//srv/share", ""},
         {PathStyle::Posix, "/x/y/*.txt", "/x/y/", "*.txt"},
         {PathStyle::Posix, "C:*.txt", "", "C:*.txt"},
         {PathStyle::Posix, "a\\b*", "", "a\\b*"},
@@ -50,6 +54,8 @@ TEST(DirectoryText, SeparatorAppendedUnlessAlreadySeparated) {
         {PathStyle::Windows, "C:", "C:", "C:*.*"},
         {PathStyle::Windows, "C:\\", "C:\\", "C:\\*.*"},
         {PathStyle::Windows, "", "", "*.*"},
+        {PathStyle::Windows, "\\\\srv\\share", "\\\\srv\\share\\", "\\\\srv\\share\\*.*"},
+        {PathStyle::Windows, "\\\\srv\\share\\d", "\\\\srv\\share\\d\\", "\\\\srv\\share\\d\\*.*"},
         {PathStyle::Posix, "/t/d", "/t/d/", "/t/d/*.*"},
         {PathStyle::Posix, "/t/d/", "/t/d/", "/t/d/*.*"},
         {PathStyle::Posix, "a:", "a:/", "a:/*.*"},
@@ -75,6 +81,11 @@ TEST(DirectoryText, DrivesCompareWithoutCase) {
     EXPECT_TRUE(SameDrive("a\\", "b\\", PathStyle::Windows));
     EXPECT_FALSE(SameDrive("C:\\a\\", "D:\\a\\", PathStyle::Windows));
     EXPECT_FALSE(SameDrive("C:\\a\\", "a\\", PathStyle::Windows));
+    // A share is a drive of its own: a move to another one copies and deletes.
+    EXPECT_TRUE(SameDrive("\\\\srv\\Share\\a\\", "\\\\SRV\\share\\b\\", PathStyle::Windows));
+    EXPECT_FALSE(SameDrive("\\\\srv\\share\\a\\", "\\\\srv\\other\\a\\", PathStyle::Windows));
+    EXPECT_FALSE(SameDrive("\\\\srv\\share\\a\\", "C:\\a\\", PathStyle::Windows));
+    EXPECT_FALSE(SameDrive("\\\\srv\\share\\a\\", "a\\", PathStyle::Windows));
     EXPECT_TRUE(SameDrive("C:/a/", "D:/a/", PathStyle::Posix));
 }
 
@@ -83,6 +94,7 @@ TEST(DirectoryText, TargetDirectoryDropsTheFinalSeparatorAndName) {
     EXPECT_EQ(TargetDirectoryOf("C:\\f.txt", PathStyle::Windows), "C:");
     EXPECT_EQ(TargetDirectoryOf("D:f.txt", PathStyle::Windows), "D:");
     EXPECT_EQ(TargetDirectoryOf("f.txt", PathStyle::Windows), "");
+    EXPECT_EQ(TargetDirectoryOf("\\\\srv\\share\\f.txt", PathStyle::Windows), "\\\\srv\\share");
     EXPECT_EQ(TargetDirectoryOf("/t/sub/f", PathStyle::Posix), "/t/sub");
     EXPECT_EQ(TargetDirectoryOf("/t/a\\b", PathStyle::Posix), "/t");
 }

@@ -1,11 +1,17 @@
 // Names pair when they are equal apart from the case of the ASCII letters;
-// every other byte must be identical.
+// every other byte must be identical. On Windows, whose file system ignores the
+// case of every letter, a name with non-ASCII characters pairs by its folded
+// form (plat::FoldNameCase), so "\xC3\x84x.txt" pairs with "\xC3\xA4x.txt".
 #pragma once
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "platform/path.h"
+#include "platform/text_encoding.h"
+#include "platform/unicode_case.h"
 
 inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -49,9 +55,18 @@ inline std::uint64_t Upper8(std::uint64_t w) {
 
 }  // namespace name_key_detail
 
+namespace name_key_detail {
+
+inline bool FoldsEveryLetter(std::string_view name) {
+    return plat::Resolve(plat::PathStyle::Native) == plat::PathStyle::Windows && !plat::IsAscii(name);
+}
+
+}  // namespace name_key_detail
+
 // Compares eight bytes at a time: names are compared for every pair found.
 inline bool SameName(std::string_view a, std::string_view b) {
     using namespace name_key_detail;
+    if (FoldsEveryLetter(a) || FoldsEveryLetter(b)) return plat::FoldNameCase(a) == plat::FoldNameCase(b);
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); i += 8) {
         if (Upper8(Load(a, i)) != Upper8(Load(b, i))) return false;
@@ -61,8 +76,9 @@ inline bool SameName(std::string_view a, std::string_view b) {
 
 // A hash of the upper-cased name, eight bytes at a time, with a final mix:
 // the index takes the low bits.
-inline std::uint32_t NameHash(std::string_view name) {
-    using namespace name_key_detail;
+namespace name_key_detail {
+
+inline std::uint32_t HashOfUpper(std::string_view name) {
     std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
     for (std::size_t i = 0; i < name.size(); i += 8) {
         h ^= Upper8(Load(name, i));
@@ -75,4 +91,11 @@ inline std::uint32_t NameHash(std::string_view name) {
     h *= 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 33;
     return static_cast<std::uint32_t>(h);
+}
+
+}  // namespace name_key_detail
+
+inline std::uint32_t NameHash(std::string_view name) {
+    using namespace name_key_detail;
+    return FoldsEveryLetter(name) ? HashOfUpper(plat::FoldNameCase(name)) : HashOfUpper(name);
 }

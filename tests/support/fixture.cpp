@@ -25,6 +25,35 @@ namespace fs = std::filesystem;
 
 namespace ts {
 
+fs::path FsPath(const std::string& utf8) {
+    std::string p = utf8;
+#ifdef _WIN32
+    // Past the short limit the system takes only the long form.
+    if (p.size() >= 240 && p.size() > 2 && p[1] == ':') {
+        std::replace(p.begin(), p.end(), '/', '\\');
+        p = "\\\\?\\" + p;
+    }
+#endif
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(p.data()), p.size()));
+}
+
+// The long form of an absolute path on Windows whatever its length.
+fs::path LongFsPath(const std::string& utf8) {
+#ifdef _WIN32
+    if (utf8.size() > 2 && utf8[1] == ':') {
+        std::string p = utf8;
+        std::replace(p.begin(), p.end(), '/', '\\');
+        return FsPath("\\\\?\\" + p);
+    }
+#endif
+    return FsPath(utf8);
+}
+
+std::string Utf8Of(const fs::path& path) {
+    const std::u8string u = path.u8string();
+    return std::string(reinterpret_cast<const char*>(u.data()), u.size());
+}
+
 char Sep() {
 #ifdef _WIN32
     return '\\';
@@ -55,7 +84,7 @@ namespace {
 
 std::string ScratchRoot() {
     const char* env = std::getenv("SUITE_TEST_TMP");
-    std::string root = env && *env ? HostPath(env) : fs::temp_directory_path().string();
+    std::string root = env && *env ? HostPath(env) : Utf8Of(fs::temp_directory_path());
     return root;
 }
 
@@ -77,15 +106,15 @@ std::string Native(const std::string& relative) {
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
-    fs::path base = fs::path(ScratchRoot()) / TestName();
+    fs::path base = FsPath(ScratchRoot()) / TestName();
     std::error_code ec;
     fs::remove_all(base, ec);
     // A test may make several; the first takes the plain name.
     int n = counter++;
-    fs::path dir = n == 0 ? base : fs::path(base.string() + "." + std::to_string(n));
+    fs::path dir = n == 0 ? base : FsPath(Utf8Of(base) + "." + std::to_string(n));
     fs::remove_all(dir, ec);
     fs::create_directories(dir);
-    path_ = dir.string();
+    path_ = Utf8Of(dir);
 }
 
 TempDir::~TempDir() {
@@ -95,27 +124,29 @@ TempDir::~TempDir() {
     }
     std::error_code ec;
     // Read-only files would stop the removal on Windows.
-    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    // The long form, so that trees deeper than the short limit go too.
+    const fs::path top = LongFsPath(path_);
+    for (auto it = fs::recursive_directory_iterator(top, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
+    fs::remove_all(top, ec);
 }
 
 std::string TempDir::operator/(const std::string& relative) const {
     return Join(path_, Native(relative));
 }
 
-void MakeDirs(const std::string& path) { fs::create_directories(path); }
+void MakeDirs(const std::string& path) { fs::create_directories(FsPath(path)); }
 
 void WriteFile(const std::string& path, const std::string& contents) {
-    fs::path p(path);
+    fs::path p = FsPath(path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("cannot write " + path);
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FsPath(path), std::ios::binary);
     if (!in) return "<missing>";
     std::ostringstream s;
     s << in.rdbuf();
@@ -124,7 +155,7 @@ std::string ReadFile(const std::string& path) {
 
 bool Exists(const std::string& path) {
     std::error_code ec;
-    return fs::exists(path, ec);
+    return fs::exists(FsPath(path), ec);
 }
 
 void SetTime(const std::string& path, int year, int month, int day, int hour, int minute,
@@ -140,15 +171,15 @@ void SetTime(const std::string& path, int year, int month, int day, int hour, in
     FILETIME local, utc;
     SystemTimeToFileTime(&st, &local);
     LocalFileTimeToFileTime(&local, &utc);
-    DWORD attrs = GetFileAttributesA(path.c_str());
+    DWORD attrs = GetFileAttributesW(FsPath(path).c_str());
     bool ro = attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY);
-    if (ro) SetFileAttributesA(path.c_str(), attrs & ~FILE_ATTRIBUTE_READONLY);
-    HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    if (ro) SetFileAttributesW(FsPath(path).c_str(), attrs & ~FILE_ATTRIBUTE_READONLY);
+    HANDLE h = CreateFileW(FsPath(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot set time of " + path);
     SetFileTime(h, nullptr, nullptr, &utc);
     CloseHandle(h);
-    if (ro) SetFileAttributesA(path.c_str(), attrs);
+    if (ro) SetFileAttributesW(FsPath(path).c_str(), attrs);
 #else
     std::tm tm{};
     tm.tm_year = year - 1900;
@@ -171,7 +202,7 @@ std::string TimeOf(const std::string& path) {
     char buf[64];
 #ifdef _WIN32
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return "?";
+    if (!GetFileAttributesExW(FsPath(path).c_str(), GetFileExInfoStandard, &data)) return "?";
     FILETIME local;
     SYSTEMTIME st;
     FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
@@ -191,18 +222,18 @@ std::string TimeOf(const std::string& path) {
 
 void SetReadOnly(const std::string& path, bool readOnly) {
 #ifdef _WIN32
-    DWORD attrs = GetFileAttributesA(path.c_str());
+    DWORD attrs = GetFileAttributesW(FsPath(path).c_str());
     attrs = readOnly ? (attrs | FILE_ATTRIBUTE_READONLY) : (attrs & ~FILE_ATTRIBUTE_READONLY);
-    SetFileAttributesA(path.c_str(), attrs);
+    SetFileAttributesW(FsPath(path).c_str(), attrs);
 #else
-    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(FsPath(path), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     readOnly ? fs::perm_options::remove : fs::perm_options::add);
 #endif
 }
 
 void SetHidden(const std::string& path) {
 #ifdef _WIN32
-    SetFileAttributesA(path.c_str(), GetFileAttributesA(path.c_str()) | FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesW(FsPath(path).c_str(), GetFileAttributesW(FsPath(path).c_str()) | FILE_ATTRIBUTE_HIDDEN);
 #else
     (void)path;
 #endif
@@ -210,7 +241,7 @@ void SetHidden(const std::string& path) {
 
 void SetSystem(const std::string& path) {
 #ifdef _WIN32
-    SetFileAttributesA(path.c_str(), GetFileAttributesA(path.c_str()) | FILE_ATTRIBUTE_SYSTEM);
+    SetFileAttributesW(FsPath(path).c_str(), GetFileAttributesW(FsPath(path).c_str()) | FILE_ATTRIBUTE_SYSTEM);
 #else
     (void)path;
 #endif
@@ -242,13 +273,18 @@ bool IsReadOnly(const fs::path& p) {
 std::string DumpTree(const std::string& dir) {
     std::vector<std::string> lines;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        std::string rel = fs::relative(it->path(), dir).generic_string();
+    const fs::path top = LongFsPath(dir);
+    const std::size_t topLength = Utf8Of(top).size();
+    for (auto it = fs::recursive_directory_iterator(top, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string full = Utf8Of(it->path());
+        std::string rel = full.substr(topLength);
+        while (!rel.empty() && (rel[0] == '/' || rel[0] == Sep())) rel.erase(0, 1);
+        std::replace(rel.begin(), rel.end(), Sep(), '/');
         if (it->is_directory()) {
             lines.push_back("d " + rel + "/");
             continue;
         }
-        const std::string p = it->path().string();
+        const std::string p = full;
         std::string line = "f " + rel + " " + std::to_string(fs::file_size(it->path(), ec)) + " " + TimeOf(p);
         if (IsReadOnly(it->path())) line += " ro";
         line += " " + Describe(ReadFile(p));

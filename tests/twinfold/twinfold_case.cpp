@@ -50,8 +50,8 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 
 std::vector<std::string> InSearchOrder(const std::string& dir, const std::vector<std::string>& names) {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        const std::string n = e.path().filename().string();
+    for (const auto& e : std::filesystem::directory_iterator(ts::FsPath(dir))) {
+        const std::string n = ts::Utf8Of(e.path().filename());
         if (std::find(names.begin(), names.end(), n) != names.end()) out.push_back(n);
     }
     return out;

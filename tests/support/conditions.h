@@ -16,6 +16,12 @@ bool IgnoresPermissions();
 // Texts that are not UTF-8 are taken from the Windows ANSI code page 1252
 // (Western European), so "\xE4" reads as "ä"; elsewhere such bytes stay bytes.
 bool AnsiCodePageIs1252();
+// Names compare as the Windows file system compares them: without regard to
+// the case of any letter ("\xC3\x84x.txt" and "\xC3\xA4x.txt" are one name).
+inline bool NamesFoldEveryLetterCase() { return IsWindowsBuild(); }
+// Standard output that is a file or a pipe gets the ANSI code page unless the
+// console output code page is UTF-8; on POSIX the bytes go out as written.
+inline bool OutputInAnsiCodePage() { return IsWindowsBuild(); }
 // The console output code page can be set to UTF-8 (65001) for a program
 // whose output goes to a file (chcp in the command interpreter).
 inline bool CanSetUtf8ConsoleCodePage() { return HasCommandInterpreter(); }

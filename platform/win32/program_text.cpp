@@ -61,7 +61,11 @@ private:
         return WriteBytes(GetConsoleOutputCP() == CP_UTF8 ? text : ToAnsi(text));
     }
     static std::string ToAnsi(const std::string& text) {
-        const std::wstring w = win32::WideFromUtf8(text);
+        std::wstring w = win32::WideFromUtf8(text);
+        // No ANSI code page holds a character beyond the BMP: one "?" for it,
+        // not one for each half of its surrogate pair.
+        for (std::size_t i = 0; i + 1 < w.size(); ++i)
+            if (w[i] >= 0xD800 && w[i] < 0xDC00 && w[i + 1] >= 0xDC00 && w[i + 1] < 0xE000) w.replace(i, 2, 1, L'?');
         const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()),
                                           nullptr, 0, "?", nullptr);
         std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');

@@ -23,7 +23,11 @@ inline bool NamesFoldEveryLetterCase() { return IsWindowsBuild(); }
 // console output code page is UTF-8; on POSIX the bytes go out as written.
 inline bool OutputInAnsiCodePage() { return IsWindowsBuild(); }
 // The console output code page can be set to UTF-8 (65001) for a program
-// whose output goes to a file (chcp in the command interpreter).
-inline bool CanSetUtf8ConsoleCodePage() { return HasCommandInterpreter(); }
+// whose output goes to a file ("chcp 65001" in the command interpreter). Not
+// under Wine 8.0 here: started without a console, as the tests start it, its
+// cmd.exe accepts chcp, yet the programs it runs still see the ANSI page.
+inline bool CanSetUtf8ConsoleCodePage() { return false; }
+// A batch file can redirect a program's output to a file.
+inline bool CanRedirectInBatchFiles() { return HasCommandInterpreter(); }
 
 }  // namespace ts

@@ -28,8 +28,9 @@ namespace ts {
 fs::path FsPath(const std::string& utf8) {
     std::string p = utf8;
 #ifdef _WIN32
-    // Past the short limit the system takes only the long form.
-    if (p.size() >= 240 && p.size() > 2 && p[1] == ':') {
+    // The long form, so that no length limit applies and "aux.txt" or "nul"
+    // name files rather than devices.
+    if (p.size() > 2 && p[1] == ':') {
         std::replace(p.begin(), p.end(), '/', '\\');
         p = "\\\\?\\" + p;
     }
@@ -38,16 +39,7 @@ fs::path FsPath(const std::string& utf8) {
 }
 
 // The long form of an absolute path on Windows whatever its length.
-fs::path LongFsPath(const std::string& utf8) {
-#ifdef _WIN32
-    if (utf8.size() > 2 && utf8[1] == ':') {
-        std::string p = utf8;
-        std::replace(p.begin(), p.end(), '/', '\\');
-        return FsPath("\\\\?\\" + p);
-    }
-#endif
-    return FsPath(utf8);
-}
+fs::path LongFsPath(const std::string& utf8) { return FsPath(utf8); }
 
 std::string Utf8Of(const fs::path& path) {
     const std::u8string u = path.u8string();
@@ -106,15 +98,14 @@ std::string Native(const std::string& relative) {
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
-    fs::path base = FsPath(ScratchRoot()) / TestName();
+    const std::string base = Join(ScratchRoot(), TestName());
     std::error_code ec;
-    fs::remove_all(base, ec);
+    fs::remove_all(FsPath(base), ec);
     // A test may make several; the first takes the plain name.
     int n = counter++;
-    fs::path dir = n == 0 ? base : FsPath(Utf8Of(base) + "." + std::to_string(n));
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir);
-    path_ = Utf8Of(dir);
+    path_ = n == 0 ? base : base + "." + std::to_string(n);
+    fs::remove_all(FsPath(path_), ec);
+    fs::create_directories(FsPath(path_));
 }
 
 TempDir::~TempDir() {

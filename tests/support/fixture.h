@@ -50,8 +50,8 @@ void SetSystem(const std::string& path);
 // itself when it is short and printable, else a hash.
 std::string DumpTree(const std::string& dir);
 
-// A UTF-8 path as std::filesystem takes it (on Windows in the long form once
-// it nears the short limit), and a std::filesystem path as UTF-8.
+// A UTF-8 path as std::filesystem takes it (on Windows an absolute one in the
+// long form), and a std::filesystem path as UTF-8.
 std::filesystem::path FsPath(const std::string& utf8);
 std::string Utf8Of(const std::filesystem::path& path);
 

@@ -8,11 +8,12 @@ namespace {
 class ConsoleText : public TwinfoldTest {};
 
 TEST_F(ConsoleText, OutputToAFileFollowsTheConsoleCodePage) {
-    if (!ts::CanSetUtf8ConsoleCodePage()) GTEST_SKIP() << "no command interpreter to set the code page";
+    if (!ts::CanRedirectInBatchFiles()) GTEST_SKIP() << "no command interpreter";
     if (!ts::AnsiCodePageIs1252()) GTEST_SKIP() << "ANSI code page is not 1252";
     const std::string inside = "caf\xC3\xA9.txt", outside = "\xE6\x97\xA5\xE6\x9C\xAC.txt";
     File("one/" + inside, "x");
     File("one/" + outside, "y");
+    ts::MakeDirs(P("two"));
     const std::vector<std::string> order = InSearchOrder(P("one"), {inside, outside});
     const struct {
         const char* codePage;
@@ -20,8 +21,9 @@ TEST_F(ConsoleText, OutputToAFileFollowsTheConsoleCodePage) {
     } cases[] = {{"65001", inside, outside}, {"1252", "caf\xE9.txt", "??.txt"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codePage);
+        if (std::string(c.codePage) == "65001" && !ts::CanSetUtf8ConsoleCodePage()) continue;
         const std::string batch = "@chcp " + std::string(c.codePage) + " >nul\r\n@\"" +
-                                  ts::ProgramPath("TWINFOLD_EXE") + "\" one\\*.* one List1 All1 > out.txt\r\n";
+                                  ts::ProgramPath("TWINFOLD_EXE") + "\" one\\*.* two List1 All1 > out.txt\r\n";
         ts::WriteFile(P("run.bat"), batch);
         const auto r = ts::RunBatch(P("run.bat"), dir_.Path());
         std::vector<std::string> shown;

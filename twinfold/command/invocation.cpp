@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/file_io.h"
+#include "platform/path.h"
 #include "platform/text_encoding.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/command/control_text.h"
@@ -47,7 +48,9 @@ void ReadDirectArgs(const std::vector<std::string>& args) {
 }
 
 void ParseControlLine(const std::string& line) {
-    if (plat::CharacterCount(line) < 3) return;
+    // Windows decodes every control file to UTF-8; on POSIX its bytes stay.
+    const bool decoded = plat::Resolve(plat::PathStyle::Native) == plat::PathStyle::Windows;
+    if ((decoded ? plat::CharacterCount(line) : line.size()) < 3) return;
     const auto tab = line.find('\t');
     if (tab == std::string::npos || tab == 0 || tab == line.size() - 1) {
         RunWarning2("Could not parse ", line);

@@ -5,16 +5,23 @@
 //
 // POSIX: the mask is matched by WildcardMatch against every name of the
 // directory ("." and ".." included); symbolic links are followed and a
-// dangling link is absent; a name beginning with "." is hidden ("." and ".."
+// dangling link is absent; a link that leads to a directory is a directory
+// with the reparse bit (it is never to be walked); a name beginning with "." is hidden ("." and ".."
 // are not); anything that is neither a regular file nor a directory is system;
 // a regular file has the archive bit; read-only means the owner's write bit is
-// clear. Only "/" separates the directory part from the mask.
+// clear. Only "/" separates the directory part from the mask. A directory part
+// of any length is read (see posix/at_path.h).
 // Windows: FindFirstFileW / FindNextFileW, names converted to UTF-8, patterns
-// of any length (the long form past the short limit).
+// of any length (the long form past the short limit); a junction, directory
+// link or mount point carries the reparse bit.
 //
-// A pattern whose directory does not exist or cannot be read, or whose mask
-// matches nothing, simply gives no entries. When Next answers false the error
-// says why: 18 no more entries, 2 nothing matched, 3 no such directory.
+// When Next answers false, End() says why the search ended: Complete when
+// nothing (more) matched, Missing when the directory does not exist (or is no
+// directory), Unreadable when it exists but could not be read (permission,
+// path too long, I/O error, too many open files), also part of the way
+// through. A failed read is never an empty result: callers must ask End().
+// The platform error is left as well: 18 no more entries, 2 nothing matched,
+// 3 no such directory, else the reason of the failure.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -30,7 +37,10 @@ enum Attribute : unsigned {
     AttrSystem = 4,
     AttrDirectory = 16,
     AttrArchive = 32,
+    AttrReparse = 1024,  // a directory link: never walked or written through
 };
+
+enum class SearchEnd { Complete, Missing, Unreadable };
 
 struct DirEntry {
     std::string name;  // long name, no directory part
@@ -48,6 +58,9 @@ public:
 
     // Fills the next entry; false when there are no more.
     bool Next(DirEntry& entry);
+    // Why the search ended (or will end: a directory that could not be
+    // opened is known at once); Complete while entries may still come.
+    SearchEnd End() const;
 
     struct Impl;
 

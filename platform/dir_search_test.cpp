@@ -230,14 +230,67 @@ TEST(DirSearch, CountsAFifoAsASystemFile) {
     EXPECT_EQ(entries[0].attributes & (plat::AttrSystem | plat::AttrDirectory), unsigned{plat::AttrSystem});
 }
 
-TEST(DirSearch, GivesNothingForAMissingDirectoryOrAnUnmatchedMask) {
+// The reason a search ended, after all its entries.
+plat::SearchEnd EndOf(const std::string& pattern, std::size_t& found) {
+    plat::DirSearch search(pattern);
+    plat::DirEntry e;
+    found = 0;
+    while (search.Next(e)) ++found;
+    return search.End();
+}
+
+TEST(DirSearch, TellsNoMatchFromAMissingOrUnreadableDirectory) {
     ts::TempDir dir;
     Touch(dir / "a.txt");
+    struct Case {
+        std::string pattern;
+        plat::SearchEnd end;
+        bool entries;
+    };
+    const std::string tooLong(300, 'n');
+    const Case cases[] = {
+        {dir / "*.*", plat::SearchEnd::Complete, true},
+        {dir / "*.doc", plat::SearchEnd::Complete, false},
+        {dir / "nosuch/*.*", plat::SearchEnd::Missing, false},
+        {dir / "a.txt/*.*", plat::SearchEnd::Missing, false},
+        {dir / (tooLong + "/*.*"), plat::SearchEnd::Unreadable, false},
+    };
+    for (const Case& c : cases) {
+        std::size_t found = 0;
+        EXPECT_EQ(EndOf(c.pattern, found), c.end) << c.pattern << " error " << plat::LastError();
+        EXPECT_EQ(found > 0, c.entries) << c.pattern;
+    }
     EXPECT_TRUE(Search(dir / "nosuch/*.*").empty());
     EXPECT_EQ(plat::LastError(), plat::err::PathNotFound);
     EXPECT_TRUE(Search(dir / "*.doc").empty());
     EXPECT_EQ(plat::LastError(), plat::err::FileNotFound);
-    EXPECT_TRUE(Search(dir.Path() + plat::Separator()).empty());
+}
+
+TEST(DirSearch, ReportsADirectoryWithoutReadPermissionAsUnreadable) {
+    if (ts::IgnoresPermissions() || ts::IsWindowsBuild())
+        GTEST_SKIP() << "the running user can read any directory";
+    ts::TempDir dir;
+    ts::WriteFile(dir / "closed/a.txt", "x");
+    fs::permissions(dir / "closed", fs::perms::none);
+    std::size_t found = 0;
+    EXPECT_EQ(EndOf(dir / "closed/*.*", found), plat::SearchEnd::Unreadable);
+    fs::permissions(dir / "closed", fs::perms::owner_all);
+}
+
+TEST(DirSearch, MarksALinkToADirectoryWithTheReparseBit) {
+    if (!FollowsSymbolicLinks()) GTEST_SKIP() << "symbolic links are a POSIX matter here";
+    ts::TempDir dir;
+    ts::WriteFile(dir / "real/f.txt", "x");
+    fs::create_directory_symlink(dir / "real", dir / "link");
+    const auto entries = Search(dir / "*");
+    const plat::DirEntry* link = Find(entries, "link");
+    const plat::DirEntry* real = Find(entries, "real");
+    ASSERT_TRUE(link && real);
+    EXPECT_EQ(link->attributes & (plat::AttrDirectory | plat::AttrReparse),
+              unsigned{plat::AttrDirectory | plat::AttrReparse});
+    EXPECT_EQ(real->attributes & plat::AttrReparse, 0u);
+    EXPECT_EQ(plat::GetAttributes(dir / "link").value_or(0) & plat::AttrReparse, unsigned{plat::AttrReparse});
+    EXPECT_EQ(plat::GetAttributes(dir / "real").value_or(0) & plat::AttrReparse, 0u);
 }
 
 }  // namespace

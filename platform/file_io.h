@@ -9,14 +9,13 @@
 
 namespace plat {
 
-// The system's own handle of an open file: a descriptor on POSIX, a HANDLE
-// on Windows.
-#ifdef _WIN32
-using file_t = void*;
-inline const file_t kInvalidFile = reinterpret_cast<file_t>(static_cast<std::intptr_t>(-1));
+// The system's handle of an open file, and the value that holds none.
+#if defined(_WIN32)
+using NativeFile = void*;  // a HANDLE
+inline NativeFile const kNoFile = reinterpret_cast<NativeFile>(static_cast<long long>(-1));
 #else
-using file_t = int;
-constexpr file_t kInvalidFile = -1;
+using NativeFile = int;  // a file descriptor
+inline constexpr NativeFile kNoFile = -1;
 #endif
 
 class File {
@@ -38,11 +37,12 @@ public:
     [[nodiscard]] long long Read(void* buf, std::size_t n);
     // False unless all n bytes were written.
     [[nodiscard]] bool Write(const void* buf, std::size_t n);
+    // The result matters for a file written; a file read may drop it.
     bool Close();
-    bool IsOpen() const { return fd_ != kInvalidFile; }
+    bool IsOpen() const { return handle_ != kNoFile; }
 
 private:
-    file_t fd_ = kInvalidFile;
+    NativeFile handle_ = kNoFile;
 };
 
 // Writes the whole text to a temporary file in the same directory and renames

@@ -1,27 +1,49 @@
 // Operations on whole files and directories. Each answers true on success;
 // on failure it answers false and leaves the error number for LastError().
 //
-// CopyOneFile replaces an existing target and keeps the source's last-write time
-// (and permissions). It writes the data to a new file in the target's
-// directory (hidden, or without a name where POSIX file systems allow) and
-// gives it the target's name only when complete, so the target is
-// either the old file or the complete new one, and no temporary file is left
-// behind on failure. It fails, touching nothing, when source and target are
-// the same file or when the target exists and is read-only.
+// CopyOneFile and MoveOneFile never replace a file they were not told of.
+// With no listed target the target is created: when any file answers to its
+// name by then (made meanwhile, another letter case where names ignore case,
+// a short-name alias, a hidden or system file) the call fails with 80,
+// touching nothing. With a listed target the file at that name is replaced
+// only while it is still the file listed (same size and last-write time, and
+// the same file from the first look to the last): otherwise 80 as well. A
+// listed target that has gone meanwhile is created anew.
 //
-// MoveOneFile replaces an existing target. Across file systems (POSIX) or drives
-// (Windows) it copies as CopyOneFile does and then deletes the source. It fails
+// CopyOneFile keeps the source's last-write time (and permissions). It
+// writes the data to a new file in the target's directory (hidden, or without
+// a name where POSIX file systems allow) and gives it the target's name only
+// when complete, so the target is either the old file or the complete new
+// one, and no temporary file is left behind on failure. The source's size
+// and last-write time, read from the open file before and after the data,
+// must agree: a source that changed is copied once more, and one that changes
+// again fails the copy (32) and the copy is discarded. It fails, touching
+// nothing, when source and target are the same file (32) or when the target
+// exists and is read-only (5). Flush::ToDisk writes the data through to the
+// disk before the file is given its name.
+//
+// MoveOneFile renames. Across file systems (POSIX) or drives (Windows) it
+// copies as CopyOneFile does with Flush::ToDisk, and deletes the source only
+// once the copy is on disk and the source is still the file that was copied.
+// It fails, touching nothing, when source and target are the same file (32),
 // when the target directory does not exist or the target is read-only.
+//
+// RemoveLeftoverTemporaries deletes from a directory the hidden temporary
+// files that a copy of an earlier run, ended part-way, left there (only names
+// that the copy makes); it answers how many it removed.
 //
 // Error numbers they leave: 2 the source (or the file to delete) is missing;
 // 3 a directory on the way is missing (also the target's directory); 5 the
 // target, or the file to delete, is read-only or a directory; 32 copy source
 // and target are the same file; 112 the disk is full; 183 MakeDir on an
-// existing name; 145 RemoveDir on a directory that is not empty.
+// existing name; 145 RemoveDir on a directory that is not empty; 80 the
+// target's name is taken or no longer leads to the listed file.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "platform/dos_time.h"
 
 namespace plat {
 
@@ -29,15 +51,32 @@ namespace plat {
 // cannot be queried (missing, unreachable, not a valid name).
 std::optional<unsigned> GetAttributes(const std::string& path);
 
-bool EraseFile(const std::string& path);  // fails on a read-only file
-bool MakeDir(const std::string& path);  // one level
-bool RemoveDir(const std::string& path);  // only an empty one
-bool CopyOneFile(const std::string& source, const std::string& target);
-bool MoveOneFile(const std::string& source, const std::string& target);
+[[nodiscard]] bool EraseFile(const std::string& path);  // fails on a read-only file
+[[nodiscard]] bool MakeDir(const std::string& path);  // one level
+[[nodiscard]] bool RemoveDir(const std::string& path);  // only an empty one
+
+// A file as a directory listing showed it.
+struct ListedFile {
+    std::uint64_t size = 0;
+    DosDateTime lastWrite;  // local time
+};
+// The target of a copy or move: nothing (create it) or the file listed there.
+using ListedTarget = std::optional<ListedFile>;
+enum class Flush { No, ToDisk };
+
+[[nodiscard]] bool CopyOneFile(const std::string& source, const std::string& target,
+                               const ListedTarget& listed, Flush flush = Flush::No);
+[[nodiscard]] bool MoveOneFile(const std::string& source, const std::string& target,
+                               const ListedTarget& listed);
+int RemoveLeftoverTemporaries(const std::string& dir);
+
+// True when both paths lead to one file (device and inode, or volume and
+// file id), links followed; false when either cannot be reached.
+[[nodiscard]] bool SameFile(const std::string& a, const std::string& b);
 
 // True when both paths exist and name the same directory by identity
 // (volume and file id, or device and inode).
-bool SameDirectory(const std::string& a, const std::string& b);
+[[nodiscard]] bool SameDirectory(const std::string& a, const std::string& b);
 
 // The identity of one directory, asked for once, so that many paths can be
 // tested against it with one query each.

@@ -20,6 +20,18 @@ bool HandsOverRawCommandLine() { return ts::IsWindowsBuild(); }
 // (temporary files included: the dump lists hidden names too).
 std::string Tree(const ts::TempDir& dir) { return ts::DumpTree(dir.Path()); }
 
+plat::ListedTarget Listed(std::uint64_t size, int year, int month, int day, int hour, int minute, int second) {
+    return plat::ListedFile{size, plat::PackDosDateTime({year, month, day, hour, minute, second})};
+}
+
+// The file at path as a listing shows it now, or nothing.
+plat::ListedTarget Any(const std::string& path) {
+    plat::DirSearch search(path);
+    plat::DirEntry e;
+    if (!search.Next(e)) return std::nullopt;
+    return plat::ListedFile{e.size, e.lastWrite};
+}
+
 TEST(GetAttributes, TellsFilesDirectoriesAndReadOnlyApartAndMissingPaths) {
     ts::TempDir dir;
     ts::WriteFile(dir / "f.txt", "x");
@@ -77,10 +89,11 @@ TEST(CopyOneFile, ReplacesTheTargetAndKeepsTheSourcesLastWriteTime) {
     ts::WriteFile(dir / "src/a.txt", "new contents");
     ts::SetTime(dir / "src/a.txt", 2003, 4, 5, 6, 7, 8);
     ts::WriteFile(dir / "dst/a.txt", "an older and longer text");
+    ts::SetTime(dir / "dst/a.txt", 2001, 1, 1, 0, 0, 0);
     ts::WriteFile(dir / "src/b.txt", "bee");
     ts::MakeDirs(dir / "dst");
-    ASSERT_TRUE(plat::CopyOneFile(dir / "src/a.txt", dir / "dst/a.txt"));
-    ASSERT_TRUE(plat::CopyOneFile(dir / "src/b.txt", dir / "dst/b.txt"));
+    ASSERT_TRUE(plat::CopyOneFile(dir / "src/a.txt", dir / "dst/a.txt", Listed(24, 2001, 1, 1, 0, 0, 0)));
+    ASSERT_TRUE(plat::CopyOneFile(dir / "src/b.txt", dir / "dst/b.txt", plat::ListedTarget()));
     EXPECT_EQ(ts::ReadFile(dir / "dst/a.txt"), "new contents");
     EXPECT_EQ(ts::TimeOf(dir / "dst/a.txt"), "2003-04-05 06:07:08");
     EXPECT_EQ(ts::ReadFile(dir / "dst/b.txt"), "bee");
@@ -93,7 +106,7 @@ TEST(CopyOneFile, CopiesTheReadOnlyAttributeAlong) {
     ts::TempDir dir;
     ts::WriteFile(dir / "ro.txt", "x");
     ts::SetReadOnly(dir / "ro.txt", true);
-    ASSERT_TRUE(plat::CopyOneFile(dir / "ro.txt", dir / "copy.txt"));
+    ASSERT_TRUE(plat::CopyOneFile(dir / "ro.txt", dir / "copy.txt", Any(dir / "copy.txt")));
     EXPECT_EQ(plat::GetAttributes(dir / "copy.txt").value_or(0) & plat::AttrReadOnly, unsigned{plat::AttrReadOnly});
 }
 
@@ -104,7 +117,7 @@ TEST(CopyOneFile, RefusesToCopyAFileOntoItselfUnderAnySpelling) {
     const char sep = ts::Sep();
     for (const std::string& target : {dir / "sub/a.txt", dir.Path() + sep + "sub" + sep + "." + sep + "a.txt",
                                       dir.Path() + sep + "sub" + sep + ".." + sep + "sub" + sep + "a.txt"}) {
-        EXPECT_FALSE(plat::CopyOneFile(dir / "sub/a.txt", target)) << target;
+        EXPECT_FALSE(plat::CopyOneFile(dir / "sub/a.txt", target, Any(target))) << target;
         EXPECT_EQ(plat::LastError(), plat::err::SharingViolation) << target;
     }
     EXPECT_EQ(Tree(dir), tree);
@@ -116,7 +129,7 @@ TEST(CopyOneFile, RefusesAReadOnlyTargetAndLeavesItIntact) {
     ts::WriteFile(dir / "dst/a.txt", "old");
     ts::SetReadOnly(dir / "dst/a.txt", true);
     const std::string tree = Tree(dir);
-    EXPECT_FALSE(plat::CopyOneFile(dir / "a.txt", dir / "dst/a.txt"));
+    EXPECT_FALSE(plat::CopyOneFile(dir / "a.txt", dir / "dst/a.txt", Any(dir / "dst/a.txt")));
     EXPECT_EQ(plat::LastError(), plat::err::AccessDenied);
     EXPECT_EQ(Tree(dir), tree);
 }
@@ -126,11 +139,11 @@ TEST(CopyOneFile, FailsWithoutTraceForAMissingSourceOrTargetDirectory) {
     ts::WriteFile(dir / "a.txt", "x");
     ts::WriteFile(dir / "dst/old.txt", "old");
     const std::string tree = Tree(dir);
-    EXPECT_FALSE(plat::CopyOneFile(dir / "missing.txt", dir / "dst/old.txt"));
+    EXPECT_FALSE(plat::CopyOneFile(dir / "missing.txt", dir / "dst/old.txt", Any(dir / "dst/old.txt")));
     EXPECT_EQ(plat::LastError(), plat::err::FileNotFound);
-    EXPECT_FALSE(plat::CopyOneFile(dir / "a.txt", dir / "nodir/a.txt"));
+    EXPECT_FALSE(plat::CopyOneFile(dir / "a.txt", dir / "nodir/a.txt", Any(dir / "nodir/a.txt")));
     EXPECT_EQ(plat::LastError(), plat::err::PathNotFound);
-    EXPECT_FALSE(plat::CopyOneFile(dir / "a.txt", dir / "dst"));
+    EXPECT_FALSE(plat::CopyOneFile(dir / "a.txt", dir / "dst", Any(dir / "dst")));
     EXPECT_EQ(plat::LastError(), plat::err::AccessDenied);
     EXPECT_EQ(Tree(dir), tree);
 }
@@ -140,7 +153,7 @@ TEST(MoveOneFile, ReplacesTheTargetAndRemovesTheSource) {
     ts::WriteFile(dir / "a.txt", "moved");
     ts::SetTime(dir / "a.txt", 2010, 1, 2, 3, 4, 6);
     ts::WriteFile(dir / "dst/a.txt", "replaced");
-    ASSERT_TRUE(plat::MoveOneFile(dir / "a.txt", dir / "dst/a.txt"));
+    ASSERT_TRUE(plat::MoveOneFile(dir / "a.txt", dir / "dst/a.txt", Any(dir / "dst/a.txt")));
     EXPECT_FALSE(ts::Exists(dir / "a.txt"));
     EXPECT_EQ(ts::ReadFile(dir / "dst/a.txt"), "moved");
     EXPECT_EQ(ts::TimeOf(dir / "dst/a.txt"), "2010-01-02 03:04:06");
@@ -152,11 +165,71 @@ TEST(MoveOneFile, FailsWhenTheTargetDirectoryIsMissingOrTheTargetReadOnly) {
     ts::WriteFile(dir / "dst/a.txt", "old");
     ts::SetReadOnly(dir / "dst/a.txt", true);
     const std::string tree = Tree(dir);
-    EXPECT_FALSE(plat::MoveOneFile(dir / "a.txt", dir / "nodir/a.txt"));
+    EXPECT_FALSE(plat::MoveOneFile(dir / "a.txt", dir / "nodir/a.txt", std::nullopt));
     EXPECT_EQ(plat::LastError(), plat::err::PathNotFound);
-    EXPECT_FALSE(plat::MoveOneFile(dir / "a.txt", dir / "dst/a.txt"));
+    EXPECT_FALSE(plat::MoveOneFile(dir / "a.txt", dir / "dst/a.txt", Any(dir / "dst/a.txt")));
     EXPECT_EQ(plat::LastError(), plat::err::AccessDenied);
     EXPECT_EQ(Tree(dir), tree);
+}
+
+// Every way a target may be there that the caller did not list, or no longer
+// as listed: the copy and the move fail with 80 and touch nothing.
+TEST(CopyAndMove, NeverReplaceAFileThatWasNotListedOrChangedSinceListed) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "a.txt", "new");
+    ts::WriteFile(dir / "dst/a.txt", "someone else's");
+    ts::SetTime(dir / "dst/a.txt", 2020, 5, 6, 7, 8, 10);
+    const std::string tree = Tree(dir);
+    struct Case {
+        const char* what;
+        plat::ListedTarget listed;
+    };
+    for (const Case& c : {Case{"not listed", std::nullopt}, Case{"listed with another size", Listed(3, 2020, 5, 6, 7, 8, 10)},
+                          Case{"listed with another time", Listed(14, 2020, 5, 6, 7, 8, 14)}}) {
+        EXPECT_FALSE(plat::CopyOneFile(dir / "a.txt", dir / "dst/a.txt", c.listed)) << c.what;
+        EXPECT_EQ(plat::LastError(), plat::err::FileExists) << c.what;
+        EXPECT_FALSE(plat::MoveOneFile(dir / "a.txt", dir / "dst/a.txt", c.listed)) << c.what;
+        EXPECT_EQ(plat::LastError(), plat::err::FileExists) << c.what;
+        EXPECT_EQ(Tree(dir), tree) << c.what;
+    }
+    // As listed, it is replaced.
+    ASSERT_TRUE(plat::CopyOneFile(dir / "a.txt", dir / "dst/a.txt", Listed(14, 2020, 5, 6, 7, 8, 10)));
+    EXPECT_EQ(ts::ReadFile(dir / "dst/a.txt"), "new");
+}
+
+TEST(CopyAndMove, ListedTargetThatWentMeanwhileIsCreatedAnew) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "a.txt", "A");
+    ts::WriteFile(dir / "b.txt", "B");
+    ts::MakeDirs(dir / "dst");
+    ASSERT_TRUE(plat::CopyOneFile(dir / "a.txt", dir / "dst/a.txt", Listed(9, 2020, 1, 1, 0, 0, 0)));
+    ASSERT_TRUE(plat::MoveOneFile(dir / "b.txt", dir / "dst/b.txt", Listed(9, 2020, 1, 1, 0, 0, 0)));
+    EXPECT_EQ(ts::ReadFile(dir / "dst/a.txt"), "A");
+    EXPECT_EQ(ts::ReadFile(dir / "dst/b.txt"), "B");
+    EXPECT_FALSE(ts::Exists(dir / "b.txt"));
+}
+
+TEST(MoveOneFile, RefusesToMoveAFileOntoItself) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "sub/a.txt", "precious");
+    const std::string tree = Tree(dir);
+    const char sep = ts::Sep();
+    const std::string again = dir.Path() + sep + "sub" + sep + "." + sep + "a.txt";
+    EXPECT_FALSE(plat::MoveOneFile(dir / "sub/a.txt", again, Any(again)));
+    EXPECT_EQ(plat::LastError(), plat::err::SharingViolation);
+    EXPECT_EQ(Tree(dir), tree);
+    EXPECT_TRUE(plat::SameFile(dir / "sub/a.txt", again));
+    EXPECT_FALSE(plat::SameFile(dir / "sub/a.txt", dir / "sub/missing.txt"));
+}
+
+TEST(RemoveLeftoverTemporaries, RemovesOnlyTheNamesACopyMakes) {
+    ts::TempDir dir;
+    for (const char* name : {".~tf0a1f", ".~tfffff", ".~tf0a1", ".~tf0a1f0", ".~tfXYZW", "~tf0a1f", "keep.txt"})
+        ts::WriteFile(dir / name, "x");
+    EXPECT_EQ(plat::RemoveLeftoverTemporaries(dir.Path() + ts::Sep()), 2);
+    for (const char* name : {".~tf0a1f", ".~tfffff"}) EXPECT_FALSE(ts::Exists(dir / name)) << name;
+    for (const char* name : {".~tf0a1", ".~tf0a1f0", ".~tfXYZW", "~tf0a1f", "keep.txt"})
+        EXPECT_TRUE(ts::Exists(dir / name)) << name;
 }
 
 TEST(SameDirectory, ComparesByIdentityNotBySpelling) {

@@ -8,7 +8,7 @@ set -eu
 build=${1:-build/native}
 scratch=${2:-$build/bench-lists}
 bench=$build/bin/twinfold_bench
-[ -x "$bench" ] || { echo "build the twinfold_bench target in $build first" >&2; exit 1; }
+[ -x "$bench" ] || { echo "build it first: cmake --preset native -DSUITE_BENCH=ON && cmake --build --preset native --target twinfold_bench" >&2; exit 1; }
 mkdir -p "$scratch"
 
 if [ ! -f "$scratch/one/.done" ]; then

@@ -1,18 +1,18 @@
-// POSIX only: open/copy_file_range/read/write/fchmod/futimens/linkat/rename for one file copy.
+// POSIX only: openat/read/write/fstat/fchmod/futimens/fsync/linkat/renameat for one file copy.
 #include "platform/posix/copy.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 #include "platform/error.h"
-#include "platform/posix/fd.h"
+#include "platform/posix/linux_fast_paths.h"
 #include "platform/posix/os_error.h"
+#include "platform/posix/stat_info.h"
 
 namespace plat::posix {
 
@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 20;
 
-bool CopyByReading(int in, int out) {
+bool CopyByReading(file_t in, file_t out) {
     static std::unique_ptr<char[]> buffer(new char[kBlock]);
     for (;;) {
         const ssize_t got = read(in, buffer.get(), kBlock);
@@ -33,58 +33,38 @@ bool CopyByReading(int in, int out) {
     }
 }
 
-// The kernel copies without the data passing through this process where it
-// can; file systems that cannot fall back to reading and writing. The copy
-// ends at the end of the file, or once the size the file had when opened is
-// copied: one call less for most files.
-bool CopyData(int in, int out, off_t size) {
-    off_t copied = 0;
-    for (;;) {
-        const ssize_t n = copy_file_range(in, nullptr, out, nullptr, kBlock * 64, 0);
-        if (n > 0) {
-            copied += n;
-            if (copied == size) return true;
-            continue;
-        }
-        if (n == 0) {
-            // Some pseudo file systems report nothing to copy; reading tells.
-            return copied == 0 ? CopyByReading(in, out) : true;
-        }
-        if (errno == EINTR) continue;
-        if (copied == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
-                            errno == EOPNOTSUPP || errno == EBADF || errno == EPERM))
-            return CopyByReading(in, out);
-        return false;
+bool CopyData(file_t in, file_t out, off_t size) {
+    switch (KernelCopy(in, out, size)) {
+        case Fast::Done: return true;
+        case Fast::Failed: return false;
+        case Fast::Unsupported: return CopyByReading(in, out);
     }
+    return false;
 }
 
-// A hidden name in dir (".~tf" and four hex digits) that may be free.
-std::string NextTemporaryName(const std::string& dir) {
+// A hidden name (".~tf" and four hex digits) that may be free, in the
+// directory part of leaf.
+std::string NextTemporaryLeaf(const std::string& leaf) {
     static unsigned counter = static_cast<unsigned>(getpid());
     char name[16];
     std::snprintf(name, sizeof name, ".~tf%04x", counter++ & 0xFFFFu);
-    return dir + name;
+    const std::size_t slash = leaf.find_last_of('/');
+    return (slash == std::string::npos ? std::string() : leaf.substr(0, slash + 1)) + name;
 }
 
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// False, with the error set, when the target is the source itself, a
-// directory or read-only; a missing target may be written.
-bool MayReplace(const struct stat& src, const std::string& target) {
-    struct stat st;
-    if (stat(target.c_str(), &st) != 0) return true;
-    if (st.st_dev == src.st_dev && st.st_ino == src.st_ino) {
-        SetError(err::SharingViolation);
-        return false;
-    }
-    if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) {
-        SetError(err::AccessDenied);
-        return false;
+bool IsTemporaryName(const char* name) {
+    if (std::string_view(name).size() != 8 || std::string_view(name).substr(0, 4) != ".~tf") return false;
+    for (int i = 4; i < 8; ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     }
     return true;
+}
+
+std::string DirectoryLeaf(const std::string& leaf) {
+    const std::size_t slash = leaf.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : leaf.substr(0, slash);
 }
 
 // The permission bits that a new file asked for with the source's ones gets
@@ -98,94 +78,228 @@ mode_t CreatedMode(mode_t wanted) {
     return wanted & 0777 & ~mask;
 }
 
+// The file being written: without a name, or under a temporary one.
+struct Output {
+    Fd fd;
+    std::string tempLeaf;  // empty while the file has no name
+    bool permissionsSet = false;
+};
+
+// What the target's name leads to when the copy begins.
+struct TargetState {
+    bool exists = false;
+    struct stat st {};
+};
+
+bool unnamedWorks = true;
+// Set when a file without a name was written but could not be named: the
+// copy is made again the named way.
+bool unnamedUnlinkable = false;
+
+// False, with the error set, when the target may not be written as asked.
+bool CheckTarget(const struct stat& src, const Place& dst, const std::string& target,
+                 const ListedTarget& listed, TargetState& state) {
+    if (fstatat(dst.Dir(), dst.leaf.c_str(), &state.st, 0) != 0) {
+        if (errno == ENOENT) return true;  // a missing directory shows when the file is made
+        CaptureErrno(target);
+        return false;
+    }
+    state.exists = true;
+    if (SameFile(state.st, src)) {
+        SetError(err::SharingViolation);
+        return false;
+    }
+    if (S_ISDIR(state.st.st_mode) || !(state.st.st_mode & S_IWUSR)) {
+        SetError(err::AccessDenied);
+        return false;
+    }
+    if (!listed || !StillListed(state.st, *listed)) {
+        SetError(err::FileExists);
+        return false;
+    }
+    return true;
+}
+
+bool MakeOutput(const Place& dst, const std::string& target, mode_t srcMode, Output& out) {
+    const mode_t wanted = srcMode & 07777;
+    if (unnamedWorks) {
+        const std::string dir = DirectoryLeaf(dst.leaf);
+        switch (OpenUnnamed(dst.Dir(), dir.c_str(), wanted & 0777, out.fd)) {
+            case Fast::Done: out.permissionsSet = CreatedMode(wanted) == wanted; return true;
+            case Fast::Failed: CaptureErrno(target); return false;
+            case Fast::Unsupported: unnamedWorks = false; break;
+        }
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        out.tempLeaf = NextTemporaryLeaf(dst.leaf);
+        out.fd = Fd(openat(dst.Dir(), out.tempLeaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (out.fd.valid()) return true;
+        if (errno != EEXIST) break;
+    }
+    out.tempLeaf.clear();
+    CaptureErrno(target);
+    return false;
+}
+
+void Discard(const Place& dst, Output& out) {
+    const unsigned error = LastError();
+    out.fd.Reset();
+    if (!out.tempLeaf.empty()) unlinkat(dst.Dir(), out.tempLeaf.c_str(), 0);
+    out.tempLeaf.clear();
+    SetError(error);
+}
+
 // Data, then permissions (unless the file has the source's already) and times.
-bool FillData(int in, int out, const struct stat& src, bool permissionsSet) {
+bool Fill(file_t in, Output& out, const struct stat& src, Flush flush) {
     const struct timespec times[2] = {src.st_atim, src.st_mtim};
-    if (CopyData(in, out, src.st_size) &&
-        (permissionsSet || fchmod(out, src.st_mode & 07777) == 0) && futimens(out, times) == 0)
+    if (CopyData(in, out.fd.get(), src.st_size) &&
+        (out.permissionsSet || fchmod(out.fd.get(), src.st_mode & 07777) == 0) &&
+        futimens(out.fd.get(), times) == 0 && (flush == Flush::No || fsync(out.fd.get()) == 0))
         return true;
     CaptureErrno();
     return false;
 }
 
-// Gives the unnamed file open as fd the name path; false with errno. Linking
-// the descriptor itself needs a privilege; without it the link goes through
-// the descriptor's name in /proc, a longer way, taken at once from then on.
-bool LinkUnnamed(int fd, const std::string& path) {
-    static bool direct = true;
-    if (direct) {
-        if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return true;
-        if (errno != ENOENT && errno != EPERM) return false;
-    }
-    char self[40];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    if (linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
-    direct = false;
-    return true;
-}
-
-// The copy through a file without a name: a new target gets its name only
-// once complete, so a run killed part-way leaves nothing at all. Answers
-// nullopt, with nothing done, where the file system cannot do it.
-std::optional<bool> CopyUnnamed(int in, const struct stat& src, const std::string& target) {
-    const std::string dir = DirectoryOf(target);
-    // An unnamed file can be made with the source's permissions at once.
-    const mode_t wanted = src.st_mode & 07777;
-    Fd out(open(dir.empty() ? "." : dir.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, wanted & 0777));
-    if (out.get() < 0) {
-        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
-        CaptureErrno(target);
-        return false;
-    }
-    if (!FillData(in, out.get(), src, CreatedMode(wanted) == wanted)) return false;
-    if (LinkUnnamed(out.get(), target)) return out.Close();
-    if (errno != EEXIST) {
-        // No /proc, or no right to link: the named route copies again.
-        if (errno == ENOENT || errno == EPERM || errno == EACCES) return std::nullopt;
-        CaptureErrno(target);
-        return false;
-    }
-    // The target exists: unless it may not be replaced, the complete file goes
-    // over it by name.
-    if (!MayReplace(src, target)) return false;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string tempPath = NextTemporaryName(dir);
-        if (LinkUnnamed(out.get(), tempPath)) {
-            if (rename(tempPath.c_str(), target.c_str()) == 0) return out.Close();
-            CaptureErrno(target);
-            unlink(tempPath.c_str());
+// Copies into a new output until the source stays the same from the first
+// byte to the last; a source that changed is read once more.
+bool CopyUnchanged(file_t in, struct stat& src, const Place& dst, const std::string& target, Flush flush,
+                   Output& out) {
+    for (int attempt = 0;; ++attempt) {
+        if (!MakeOutput(dst, target, src.st_mode, out)) return false;
+        struct stat after;
+        bool ok = Fill(in, out, src, flush);
+        if (ok && fstat(in, &after) != 0) {
+            CaptureErrno();
+            ok = false;
+        }
+        if (!ok) {
+            Discard(dst, out);
             return false;
         }
-        if (errno != EEXIST) break;
+        if (Unchanged(src, after)) return true;
+        SetError(err::SharingViolation);
+        Discard(dst, out);
+        if (attempt == 1 || lseek(in, 0, SEEK_SET) != 0) return false;
+        src = after;
     }
-    CaptureErrno(target);
+}
+
+// Gives the file written a temporary name, where it has none yet.
+bool NameOutput(const Place& dst, Output& out) {
+    if (!out.tempLeaf.empty()) return true;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string leaf = NextTemporaryLeaf(dst.leaf);
+        const Fast f = LinkUnnamed(out.fd.get(), dst.Dir(), leaf.c_str());
+        if (f == Fast::Done) {
+            out.tempLeaf = leaf;
+            return true;
+        }
+        if (f == Fast::Unsupported) unnamedUnlinkable = true;
+        if (f == Fast::Unsupported || errno != EEXIST) break;
+    }
     return false;
 }
 
-// Data, permissions and times into the open temporary file, then over the target.
-bool FillAndRename(int in, Fd& out, const struct stat& src, const std::string& tempPath,
-                   const std::string& target) {
-    if (!FillData(in, out.get(), src, false)) return false;
-    if (!out.Close() || rename(tempPath.c_str(), target.c_str()) != 0) {
-        CaptureErrno(target);
+// File systems without hard links: the name is checked, then taken.
+bool RenameIfFree(const Place& dst, Output& out) {
+    struct stat st;
+    if (fstatat(dst.Dir(), dst.leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
         return false;
+    }
+    if (errno != ENOENT) return false;
+    return renameat(dst.Dir(), out.tempLeaf.c_str(), dst.Dir(), dst.leaf.c_str()) == 0;
+}
+
+// The name when nothing has it: never over another file.
+bool PublishNew(const Place& dst, Output& out) {
+    if (out.tempLeaf.empty()) {
+        const Fast f = LinkUnnamed(out.fd.get(), dst.Dir(), dst.leaf.c_str());
+        if (f == Fast::Done) return true;
+        if (f == Fast::Failed) return false;
+        unnamedUnlinkable = true;
+        return false;
+    }
+    const Fast f = RenameNoReplace(dst.Dir(), out.tempLeaf.c_str(), dst.Dir(), dst.leaf.c_str());
+    if (f == Fast::Done) {
+        out.tempLeaf.clear();
+        return true;
+    }
+    if (f == Fast::Failed) return false;
+    if (linkat(dst.Dir(), out.tempLeaf.c_str(), dst.Dir(), dst.leaf.c_str(), 0) == 0) {
+        unlinkat(dst.Dir(), out.tempLeaf.c_str(), 0);
+    } else if (errno == EEXIST || !RenameIfFree(dst, out)) {
+        return false;
+    }
+    out.tempLeaf.clear();
+    return true;
+}
+
+// Over the paired file, while the name still leads to it.
+bool PublishOver(const Place& dst, const TargetState& was, Output& out) {
+    if (!NameOutput(dst, out)) return false;
+    struct stat now;
+    if (fstatat(dst.Dir(), dst.leaf.c_str(), &now, 0) != 0 || !SameFile(now, was.st) ||
+        !Unchanged(was.st, now)) {
+        errno = EEXIST;
+        return false;
+    }
+    if (renameat(dst.Dir(), out.tempLeaf.c_str(), dst.Dir(), dst.leaf.c_str()) != 0) return false;
+    out.tempLeaf.clear();
+    return true;
+}
+
+bool Publish(const Place& dst, const std::string& target, const TargetState& was, Flush flush,
+             Output& out) {
+    // A named file is closed before it takes the target's name, so a failed
+    // close leaves the target alone; one without a name needs its descriptor.
+    if (!out.tempLeaf.empty() && !out.fd.Close()) {
+        CaptureErrno();
+        Discard(dst, out);
+        return false;
+    }
+    if (!(was.exists ? PublishOver(dst, was, out) : PublishNew(dst, out))) {
+        if (errno == EEXIST) SetError(err::FileExists);
+        else CaptureErrno(target);
+        Discard(dst, out);
+        return false;
+    }
+    if (out.fd.valid() && !out.fd.Close()) {
+        CaptureErrno();
+        return false;
+    }
+    if (flush == Flush::ToDisk) {
+        const Fd dir(openat(dst.Dir(), DirectoryLeaf(dst.leaf).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.valid()) fsync(dir.get());
     }
     return true;
 }
 
 }  // namespace
 
-int CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
-    const std::string dir = DirectoryOf(path);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = NextTemporaryName(dir);
-        const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool Unchanged(const struct stat& before, const struct stat& after) {
+    return SameFile(before, after) && before.st_size == after.st_size &&
+           before.st_mtim.tv_sec == after.st_mtim.tv_sec && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t n) {
+bool StillListed(const struct stat& st, const ListedFile& listed) {
+    const DosDateTime t = DosTimeOf(st);
+    return static_cast<std::uint64_t>(st.st_size) == listed.size && t.date == listed.lastWrite.date &&
+           t.time == listed.lastWrite.time;
+}
+
+Fd CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = NextTemporaryLeaf(path);
+        Fd fd(open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (fd.valid() || errno != EEXIST) return fd;
+    }
+    return Fd();
+}
+
+bool WriteAll(file_t fd, const char* data, std::size_t n) {
     while (n > 0) {
         const ssize_t put = write(fd, data, n);
         if (put < 0) {
@@ -198,38 +312,65 @@ bool WriteAll(int fd, const char* data, std::size_t n) {
     return true;
 }
 
-bool CopyViaTemporary(const std::string& source, const std::string& target) {
-    Fd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0) {
+bool CopyViaTemporary(const std::string& source, const std::string& target, const ListedTarget& listed,
+                      Flush flush, struct stat* copied) {
+    const auto src = PlaceOf(source);
+    if (!src) return false;
+    const Fd in(openat(src->Dir(), src->leaf.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st;
+    if (!in.valid() || fstat(in.get(), &st) != 0) {
         CaptureErrno(source);
         return false;
     }
-    struct stat src;
-    if (fstat(in.get(), &src) != 0) {
-        CaptureErrno();
-        return false;
-    }
-    if (S_ISDIR(src.st_mode)) {
+    if (S_ISDIR(st.st_mode)) {
         SetError(err::AccessDenied);
         return false;
     }
-    if (const auto done = CopyUnnamed(in.get(), src, target)) return *done;
-    if (lseek(in.get(), 0, SEEK_SET) != 0) {
-        CaptureErrno(source);
-        return false;
+    const auto dst = PlaceOf(target);
+    TargetState was;
+    if (!dst || !CheckTarget(st, *dst, target, listed, was)) return false;
+    for (;;) {
+        Output out;
+        if (!CopyUnchanged(in.get(), st, *dst, target, flush, out)) return false;
+        unnamedUnlinkable = false;
+        if (Publish(*dst, target, was, flush, out)) break;
+        if (!unnamedUnlinkable || lseek(in.get(), 0, SEEK_SET) != 0) return false;
+        unnamedWorks = false;
     }
-    if (!MayReplace(src, target)) return false;
-    std::string tempPath;
-    Fd out(CreateTemporaryBeside(target, tempPath));
-    if (out.get() < 0) {
-        CaptureErrno(tempPath);
-        return false;
-    }
-    if (FillAndRename(in.get(), out, src, tempPath, target)) return true;
-    const unsigned error = LastError();
-    unlink(tempPath.c_str());
-    SetError(error);
-    return false;
+    if (copied) *copied = st;
+    return true;
 }
 
 }  // namespace plat::posix
+
+namespace plat {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    const auto pa = posix::PlaceOf(a), pb = posix::PlaceOf(b);
+    struct stat sa, sb;
+    return pa && pb && fstatat(pa->Dir(), pa->leaf.c_str(), &sa, 0) == 0 &&
+           fstatat(pb->Dir(), pb->leaf.c_str(), &sb, 0) == 0 && posix::SameFile(sa, sb);
+}
+
+int RemoveLeftoverTemporaries(const std::string& dir) {
+    std::string path = dir.empty() ? "." : dir;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const auto at = posix::PlaceOf(path);
+    if (!at) return 0;
+    posix::Fd fd(openat(at->Dir(), at->leaf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return 0;
+    DIR* d = fdopendir(fd.get());
+    if (!d) return 0;
+    fd.release();
+    int removed = 0;
+    while (const dirent* e = readdir(d)) {
+        struct stat st;
+        if (posix::IsTemporaryName(e->d_name) && fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && unlinkat(dirfd(d), e->d_name, 0) == 0)
+            ++removed;
+    }
+    closedir(d);
+    return removed;
+}
+
+}  // namespace plat

@@ -1,24 +1,41 @@
-// POSIX only: the file copy shared by CopyOneFile and a move across file systems.
+// POSIX only: the file copy shared by CopyOneFile and a move across file
+// systems, the temporary files it makes, and where a path is reached.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstddef>
+#include <optional>
 #include <string>
+
+#include "platform/file_system.h"
+#include "platform/posix/at_path.h"
+#include "platform/posix/fd.h"
 
 namespace plat::posix {
 
-// Copies source to a new file in the target's directory, gives it the source's
-// permissions and times and only then gives it the target's name: a new target
-// starts as a file without a name (where the file system has them) that is
-// linked in, an existing one is replaced by renaming a hidden temporary file
-// over it. Fails with
-// 32 (sharing violation) when both name the same file and with 5 (access
-// denied) when the target is read-only or a directory, touching nothing.
-bool CopyViaTemporary(const std::string& source, const std::string& target);
+// A path as the *at calls take it, of any length: a directory and a name
+// relative to it. Nothing when a directory on the way cannot be reached
+// (error recorded).
+using Place = AtPath;
+inline std::optional<Place> PlaceOf(const std::string& path) { return ReachPath(path); }
+
+// CopyOneFile's contract (file_system.h). On success copied holds what the
+// source was when its data was read, for a move to check before it deletes.
+bool CopyViaTemporary(const std::string& source, const std::string& target, const ListedTarget& listed,
+                      Flush flush, struct stat* copied = nullptr);
+
+// Whether what a listing showed is still the file st describes.
+bool StillListed(const struct stat& st, const ListedFile& listed);
+// Whether a and b describe one file, and whether it kept its size and time.
+bool SameFile(const struct stat& a, const struct stat& b);
+bool Unchanged(const struct stat& before, const struct stat& after);
 
 // Creates a new hidden file (".~tf" and four hex digits) in the directory of
-// path, open for writing; its name goes to tempPath. -1 with errno on failure.
-int CreateTemporaryBeside(const std::string& path, std::string& tempPath);
+// path, open for writing; its name goes to tempPath. Invalid, with errno, on
+// failure.
+Fd CreateTemporaryBeside(const std::string& path, std::string& tempPath);
 
 // Writes all n bytes; false with errno on failure.
-bool WriteAll(int fd, const char* data, std::size_t n);
+[[nodiscard]] bool WriteAll(file_t fd, const char* data, std::size_t n);
 
 }  // namespace plat::posix

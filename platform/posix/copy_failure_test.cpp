@@ -10,11 +10,21 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/dir_search.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "tests/support/fixture.h"
 
 namespace {
+
+// A copy that may replace the target as a listing shows it now.
+bool CopyOverWhatIsThere(const std::string& source, const std::string& target) {
+    plat::DirSearch search(target);
+    plat::DirEntry e;
+    plat::ListedTarget listed;
+    if (search.Next(e)) listed = plat::ListedFile{e.size, e.lastWrite};
+    return plat::CopyOneFile(source, target, listed);
+}
 
 // Runs the operation in a child whose files may not grow beyond limit bytes;
 // the child's exit code is the platform error number the operation left (0
@@ -40,7 +50,7 @@ TEST(CopyOneFile, AFailedWriteLeavesTheTargetAsItWasAndNoTemporaryFile) {
     ts::WriteFile(dir / "dst/big.bin", "old");
     const std::string tree = ts::DumpTree(dir.Path());
     for (const char* target : {"dst/big.bin", "dst/new.bin"}) {
-        EXPECT_EQ(ErrorUnderSizeLimit(1 << 20, plat::CopyOneFile, dir / "big.bin", dir / target),
+        EXPECT_EQ(ErrorUnderSizeLimit(1 << 20, CopyOverWhatIsThere, dir / "big.bin", dir / target),
                   static_cast<int>(plat::err::DiskFull))
             << target;
         EXPECT_EQ(ts::DumpTree(dir.Path()), tree) << target;
@@ -53,7 +63,7 @@ int ErrorWithoutPrivilege(const std::string& source, const std::string& target) 
     const pid_t child = fork();
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(250);
-        _exit(plat::CopyOneFile(source, target) ? 0 : static_cast<int>(plat::LastError() & 0xFF));
+        _exit(CopyOverWhatIsThere(source, target) ? 0 : static_cast<int>(plat::LastError() & 0xFF));
     }
     int status = 0;
     waitpid(child, &status, 0);

@@ -7,48 +7,51 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "platform/error.h"
 #include "platform/posix/copy.h"
+#include "platform/posix/fd.h"
 #include "platform/posix/os_error.h"
 
 namespace plat {
 
-File::~File() {
-    if (fd_ >= 0) close(static_cast<int>(fd_));
-}
+static_assert(kNoFile == posix::kInvalidFile);
+
+File::~File() { posix::Fd closing(handle_); }
 
 bool File::Open(const std::string& path, Mode mode) {
-    if (fd_ >= 0) Close();
+    if (IsOpen()) Close();
     int flags = O_CLOEXEC;
     switch (mode) {
     case Mode::Read: flags |= O_RDONLY; break;
     case Mode::Create: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case Mode::Append: flags |= O_WRONLY | O_APPEND; break;
     }
-    const int fd = open(path.c_str(), flags, 0666);
-    if (fd < 0) {
+    const auto at = posix::PlaceOf(path);
+    if (!at) return false;
+    posix::Fd fd(openat(at->Dir(), at->leaf.c_str(), flags, 0666));
+    if (!fd.valid()) {
         posix::CaptureErrno(path);
         return false;
     }
     // A directory cannot be opened as a file on Windows either.
     struct stat st;
-    if (mode == Mode::Read && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close(fd);
+    if (mode == Mode::Read && fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
         SetError(err::AccessDenied);
         return false;
     }
-    fd_ = fd;
+    handle_ = fd.release();
     return true;
 }
 
 long long File::Read(void* buf, std::size_t n) {
-    if (fd_ < 0) {
+    if (!IsOpen()) {
         SetError(err::InvalidHandle);
         return -1;
     }
     for (;;) {
-        const ssize_t got = read(static_cast<int>(fd_), buf, n);
+        const ssize_t got = read(handle_, buf, n);
         if (got >= 0) return got;
         if (errno != EINTR) {
             posix::CaptureErrno();
@@ -58,27 +61,24 @@ long long File::Read(void* buf, std::size_t n) {
 }
 
 bool File::Write(const void* buf, std::size_t n) {
-    if (fd_ < 0) {
+    if (!IsOpen()) {
         SetError(err::InvalidHandle);
         return false;
     }
-    if (posix::WriteAll(static_cast<int>(fd_), static_cast<const char*>(buf), n)) return true;
+    if (posix::WriteAll(handle_, static_cast<const char*>(buf), n)) return true;
     posix::CaptureErrno();
     return false;
 }
 
 bool File::Close() {
-    if (fd_ < 0) {
+    if (!IsOpen()) {
         SetError(err::InvalidHandle);
         return false;
     }
-    const int fd = static_cast<int>(fd_);
-    fd_ = -1;
-    if (close(fd) != 0) {
-        posix::CaptureErrno();
-        return false;
-    }
-    return true;
+    posix::Fd closing(std::exchange(handle_, kNoFile));
+    if (closing.Close()) return true;
+    posix::CaptureErrno();
+    return false;
 }
 
 bool ReplaceFileContents(const std::string& path, const std::string& text) {
@@ -90,8 +90,8 @@ bool ReplaceFileContents(const std::string& path, const std::string& text) {
         return false;
     }
     std::string temp;
-    const int fd = posix::CreateTemporaryBeside(path, temp);
-    if (fd < 0) {
+    posix::Fd fd = posix::CreateTemporaryBeside(path, temp);
+    if (!fd.valid()) {
         posix::CaptureErrno(temp);
         return false;
     }
@@ -99,9 +99,9 @@ bool ReplaceFileContents(const std::string& path, const std::string& text) {
     const mode_t mask = umask(0);
     umask(mask);
     const mode_t mode = exists ? st.st_mode & 07777 : 0666 & ~mask;
-    bool ok = posix::WriteAll(fd, text.data(), text.size()) && fchmod(fd, mode) == 0;
+    bool ok = posix::WriteAll(fd.get(), text.data(), text.size()) && fchmod(fd.get(), mode) == 0;
     if (!ok) posix::CaptureErrno();
-    if (close(fd) != 0 && ok) {
+    if (!fd.Close() && ok) {
         posix::CaptureErrno();
         ok = false;
     }

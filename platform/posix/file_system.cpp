@@ -1,6 +1,7 @@
 // POSIX only: stat, unlink, mkdir, rmdir, rename and the copy through a temporary file.
 #include "platform/file_system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,9 @@
 
 #include "platform/directory_id.h"
 #include "platform/error.h"
+#include "platform/posix/at_path.h"
 #include "platform/posix/copy.h"
+#include "platform/posix/move.h"
 #include "platform/posix/os_error.h"
 #include "platform/posix/stat_info.h"
 
@@ -28,22 +31,34 @@ std::string LastComponent(const std::string& path) {
 }  // namespace
 
 std::optional<unsigned> GetAttributes(const std::string& path) {
-    struct stat st;
     if (path.empty()) {
         SetError(err::FileNotFound);
         return std::nullopt;
     }
-    if (stat(path.c_str(), &st) != 0) {
-        posix::CaptureErrno(path);
+    const auto at = posix::ReachPath(path);
+    if (!at) return std::nullopt;
+    struct stat st;
+    if (fstatat(at->Dir(), at->leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        posix::CaptureErrnoAt(*at, path);
         return std::nullopt;
     }
-    return posix::AttributesOf(st, LastComponent(path));
+    const bool link = S_ISLNK(st.st_mode);
+    if (link && fstatat(at->Dir(), at->leaf.c_str(), &st, 0) != 0) {
+        posix::CaptureErrnoAt(*at, path);
+        return std::nullopt;
+    }
+    const unsigned reparse = link && S_ISDIR(st.st_mode) ? AttrReparse : 0u;
+    return posix::AttributesOf(st, LastComponent(path)) | reparse;
 }
 
 bool EraseFile(const std::string& path) {
+    const auto at = posix::ReachPath(path);
+    if (!at) return false;
+    const int dir = at->Dir();
+    const char* leaf = at->leaf.c_str();
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0) {
-        posix::CaptureErrno(path);
+    if (fstatat(dir, leaf, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        posix::CaptureErrnoAt(*at, path);
         return false;
     }
     if (S_ISDIR(st.st_mode)) {
@@ -53,71 +68,56 @@ bool EraseFile(const std::string& path) {
     // unlink() looks only at the directory's permissions; a read-only file
     // must stay, as it does on Windows. A link is judged by what it leads to.
     struct stat target;
-    const bool readOnly = S_ISLNK(st.st_mode) ? stat(path.c_str(), &target) == 0 && !(target.st_mode & S_IWUSR)
+    const bool readOnly = S_ISLNK(st.st_mode) ? fstatat(dir, leaf, &target, 0) == 0 && !(target.st_mode & S_IWUSR)
                                               : !(st.st_mode & S_IWUSR);
     if (readOnly) {
         SetError(err::AccessDenied);
         return false;
     }
-    if (unlink(path.c_str()) != 0) {
-        posix::CaptureErrno(path);
+    if (unlinkat(dir, leaf, 0) != 0) {
+        posix::CaptureErrnoAt(*at, path);
         return false;
     }
     return true;
 }
 
 bool MakeDir(const std::string& path) {
-    if (mkdir(path.c_str(), 0777) == 0) return true;
+    const auto at = posix::ReachPath(path);
+    if (!at) return false;
+    if (mkdirat(at->Dir(), at->leaf.c_str(), 0777) == 0) return true;
     if (errno == EEXIST) SetError(err::AlreadyExists);
-    else posix::CaptureErrno(path);
+    else posix::CaptureErrnoAt(*at, path);
     return false;
 }
 
 bool RemoveDir(const std::string& path) {
-    if (rmdir(path.c_str()) == 0) return true;
-    if (errno == EEXIST) SetError(err::DirNotEmpty);
-    else posix::CaptureErrno(path);
+    // "dir/." names dir itself, as it does on Windows; rmdir() refuses it.
+    std::string dir = path;
+    while (dir.size() > 2 && dir.compare(dir.size() - 2, 2, "/.") == 0) dir.erase(dir.size() - 2);
+    const auto at = posix::ReachPath(dir);
+    if (!at) return false;
+    if (unlinkat(at->Dir(), at->leaf.c_str(), AT_REMOVEDIR) == 0) return true;
+    if (errno == EEXIST || errno == ENOTEMPTY) SetError(err::DirNotEmpty);
+    else posix::CaptureErrnoAt(*at, dir);
     return false;
 }
 
-bool CopyOneFile(const std::string& source, const std::string& target) {
-    return posix::CopyViaTemporary(source, target);
+bool CopyOneFile(const std::string& source, const std::string& target, const ListedTarget& listed,
+                 Flush flush) {
+    return posix::CopyViaTemporary(source, target, listed, flush);
 }
 
-bool MoveOneFile(const std::string& source, const std::string& target) {
-    struct stat st;
-    if (stat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR)) {
-        struct stat src;
-        // Moving a file onto itself changes nothing and is allowed.
-        if (stat(source.c_str(), &src) != 0 || src.st_dev != st.st_dev || src.st_ino != st.st_ino) {
-            SetError(err::AccessDenied);
-            return false;
-        }
-    }
-    if (std::rename(source.c_str(), target.c_str()) == 0) return true;
-    if (errno == EXDEV) {
-        if (!posix::CopyViaTemporary(source, target)) return false;
-        if (unlink(source.c_str()) != 0) {
-            posix::CaptureErrno(source);
-            return false;
-        }
-        return true;
-    }
-    if (errno == ENOENT) {
-        // The source is there, so it is the target's directory that is missing.
-        if (access(source.c_str(), F_OK) == 0) SetError(err::PathNotFound);
-        else posix::CaptureErrno(source);
-        return false;
-    }
-    posix::CaptureErrno(target);
-    return false;
+bool MoveOneFile(const std::string& source, const std::string& target, const ListedTarget& listed) {
+    return posix::MoveFile(source, target, listed);
 }
 
 // Device and inode of an existing directory.
 bool DirectoryIdOf(const std::string& path, std::uint64_t& volume, std::uint64_t& file) {
+    const auto at = posix::ReachPath(path);
+    if (!at) return false;
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        posix::CaptureErrno(path);
+    if (fstatat(at->Dir(), at->leaf.c_str(), &st, 0) != 0) {
+        posix::CaptureErrnoAt(*at, path);
         return false;
     }
     volume = static_cast<std::uint64_t>(st.st_dev);

@@ -1,12 +1,14 @@
-// Win32 only: CreateFileW/ReadFile/WriteFile/SetFileTime/MoveFileExW for one file copy, and file identity.
+// Win32 only: CreateFileW/ReadFile/WriteFile/SetFileTime/FlushFileBuffers/MoveFileExW for one file copy, and file identity.
 #include "platform/win32/copy.h"
 
+#include <cstring>
 #include <memory>
 
 #include "platform/error.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/os_error.h"
 #include "platform/win32/temporary.h"
+#include "platform/win32/times.h"
 #include "platform/win32/wide.h"
 
 namespace plat::win32 {
@@ -28,11 +30,25 @@ bool CopyData(HANDLE in, HANDLE out) {
     }
 }
 
-bool CheckTarget(const BY_HANDLE_FILE_INFORMATION& src, const std::string& target) {
+std::uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+// What the target's name leads to when the copy begins.
+struct TargetState {
+    bool exists = false;
+    BY_HANDLE_FILE_INFORMATION info{};
+};
+
+// False, with the error set, when the target may not be written as asked.
+// Any file that answers to the name counts: another letter case, a short
+// name, a hidden or system file.
+bool CheckTarget(const BY_HANDLE_FILE_INFORMATION& src, const std::string& target, const ListedTarget& listed,
+                 TargetState& state) {
     const DWORD attrs = GetFileAttributesW(SystemPath(target).c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES) return true;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (IdentityOf(target, info) && SameFile(info, src)) {
+    state.exists = IdentityOf(target, state.info);
+    if (state.exists && SameFile(state.info, src)) {
         SetError(err::SharingViolation);
         return false;
     }
@@ -40,14 +56,71 @@ bool CheckTarget(const BY_HANDLE_FILE_INFORMATION& src, const std::string& targe
         SetError(err::AccessDenied);
         return false;
     }
+    if (!state.exists || !listed || !StillListed(state.info, *listed)) {
+        SetError(err::FileExists);
+        return false;
+    }
     return true;
 }
 
-bool Fill(HANDLE in, Handle& out, const BY_HANDLE_FILE_INFORMATION& src) {
+// Data, time and (asked for) the flush into the temporary file, which is then closed.
+bool Fill(HANDLE in, Handle& out, const BY_HANDLE_FILE_INFORMATION& src, Flush flush) {
     if (!CopyData(in, out.get())) return false;
-    if (!SetFileTime(out.get(), nullptr, nullptr, &src.ftLastWriteTime) || !out.Close()) {
+    if (!SetFileTime(out.get(), nullptr, nullptr, &src.ftLastWriteTime) ||
+        (flush == Flush::ToDisk && !FlushFileBuffers(out.get())) || !out.Close()) {
         CaptureLastError();
         return false;
+    }
+    return true;
+}
+
+// Copies into a new temporary file until the source stays the same from the
+// first byte to the last; a source that changed is read once more.
+bool CopyUnchanged(HANDLE in, BY_HANDLE_FILE_INFORMATION& src, const std::string& target, Flush flush,
+                   std::string& tempPath) {
+    for (int attempt = 0;; ++attempt) {
+        Handle out(CreateTemporaryBeside(target, tempPath));
+        if (!out.ok()) return false;
+        BY_HANDLE_FILE_INFORMATION after;
+        bool ok = Fill(in, out, src, flush);
+        if (ok && !GetFileInformationByHandle(in, &after)) {
+            CaptureLastError();
+            ok = false;
+        }
+        if (ok && Unchanged(src, after)) return true;
+        if (ok) SetError(err::SharingViolation);
+        if (out.ok()) static_cast<void>(out.Close());
+        DiscardTemporary(tempPath);
+        if (!ok || attempt == 1 || SetFilePointer(in, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+            return false;
+        src = after;
+    }
+}
+
+// A new name never replaces a file; a listed one is replaced only while the
+// name still leads to it.
+bool Publish(const std::string& tempPath, const std::string& target, const TargetState& was, Flush flush) {
+    DWORD how = flush == Flush::ToDisk ? MOVEFILE_WRITE_THROUGH : 0;
+    if (was.exists) {
+        BY_HANDLE_FILE_INFORMATION now;
+        if (!IdentityOf(target, now) || !SameFile(now, was.info) || !Unchanged(was.info, now)) {
+            SetError(err::FileExists);
+            return false;
+        }
+        how |= MOVEFILE_REPLACE_EXISTING;
+    }
+    if (MoveFileExW(SystemPath(tempPath).c_str(), SystemPath(target).c_str(), how)) return true;
+    const DWORD e = GetLastError();
+    if (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS) SetError(err::FileExists);
+    else CaptureLastError();
+    return false;
+}
+
+bool IsTemporaryName(const char* name) {
+    if (std::strlen(name) != 8 || std::strncmp(name, ".~tf", 4) != 0) return false;
+    for (int i = 4; i < 8; ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     }
     return true;
 }
@@ -64,7 +137,18 @@ bool IdentityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
     return true;
 }
 
-bool CopyViaTemporary(const std::string& source, const std::string& target) {
+bool Unchanged(const BY_HANDLE_FILE_INFORMATION& before, const BY_HANDLE_FILE_INFORMATION& after) {
+    return SameFile(before, after) && SizeOf(before) == SizeOf(after) &&
+           CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime) == 0;
+}
+
+bool StillListed(const BY_HANDLE_FILE_INFORMATION& info, const ListedFile& listed) {
+    const DosDateTime t = LocalDosTime(info.ftLastWriteTime);
+    return SizeOf(info) == listed.size && t.date == listed.lastWrite.date && t.time == listed.lastWrite.time;
+}
+
+bool CopyViaTemporary(const std::string& source, const std::string& target, const ListedTarget& listed,
+                      Flush flush, BY_HANDLE_FILE_INFORMATION* copied) {
     Handle in(CreateFileW(SystemPath(source).c_str(), GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -73,20 +157,47 @@ bool CopyViaTemporary(const std::string& source, const std::string& target) {
         CaptureLastError();
         return false;
     }
-    if (!CheckTarget(src, target)) return false;
+    TargetState was;
+    if (!CheckTarget(src, target, listed, was)) return false;
     std::string tempPath;
-    Handle out(CreateTemporaryBeside(target, tempPath));
-    if (!out.ok()) return false;
-    if (Fill(in.get(), out, src)) {
-        const DWORD attrs = src.dwFileAttributes & ~FILE_ATTRIBUTE_DIRECTORY;
-        if (SetFileAttributesW(SystemPath(tempPath).c_str(), attrs ? attrs : FILE_ATTRIBUTE_NORMAL) &&
-            MoveFileExW(SystemPath(tempPath).c_str(), SystemPath(target).c_str(), MOVEFILE_REPLACE_EXISTING))
-            return true;
+    if (!CopyUnchanged(in.get(), src, target, flush, tempPath)) return false;
+    const DWORD attrs = src.dwFileAttributes & ~FILE_ATTRIBUTE_DIRECTORY;
+    if (!SetFileAttributesW(SystemPath(tempPath).c_str(), attrs ? attrs : FILE_ATTRIBUTE_NORMAL)) {
         CaptureLastError();
+        DiscardTemporary(tempPath);
+        return false;
     }
-    out.reset();
-    DiscardTemporary(tempPath);
-    return false;
+    if (!Publish(tempPath, target, was, flush)) {
+        DiscardTemporary(tempPath);
+        return false;
+    }
+    if (copied) *copied = src;
+    return true;
 }
 
 }  // namespace plat::win32
+
+namespace plat {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    return win32::IdentityOf(a, ia) && win32::IdentityOf(b, ib) && win32::SameFile(ia, ib);
+}
+
+int RemoveLeftoverTemporaries(const std::string& dir) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(win32::SystemPath(dir + ".~tf*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int removed = 0;
+    do {
+        const std::string name = win32::Utf8FromWide(found.cFileName);
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !win32::IsTemporaryName(name.c_str())) continue;
+        const std::wstring path = win32::SystemPath(dir + name);
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (DeleteFileW(path.c_str())) ++removed;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return removed;
+}
+
+}  // namespace plat

@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace plat::win32 {
 
-// Copies source to a hidden temporary file in the target's directory, gives it
-// the source's last-write time and attributes and moves it over target. Fails
-// with 32 (sharing violation) when both name the same file and with 5 (access
-// denied) when the target is read-only or a directory, touching nothing.
-bool CopyViaTemporary(const std::string& source, const std::string& target);
+// CopyOneFile's contract (file_system.h). On success copied holds what the
+// source was when its data was read, for a move to check before it deletes.
+bool CopyViaTemporary(const std::string& source, const std::string& target, const ListedTarget& listed,
+                      Flush flush, BY_HANDLE_FILE_INFORMATION* copied = nullptr);
 
 // Volume serial number and file index of a file or directory (error recorded
 // on failure).
@@ -19,5 +20,9 @@ inline bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_I
     return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
            a.nFileIndexLow == b.nFileIndexLow;
 }
+// One file that kept its size and last-write time.
+bool Unchanged(const BY_HANDLE_FILE_INFORMATION& before, const BY_HANDLE_FILE_INFORMATION& after);
+// Whether what a listing showed is still the file info describes.
+bool StillListed(const BY_HANDLE_FILE_INFORMATION& info, const ListedFile& listed);
 
 }  // namespace plat::win32

@@ -14,21 +14,49 @@ struct DirSearch::Impl {
     HANDLE find = INVALID_HANDLE_VALUE;
     WIN32_FIND_DATAW data{};
     bool pending = false;  // data holds an entry not yet handed out
+    SearchEnd end = SearchEnd::Complete;
 };
 
+namespace {
+
+// No match is an end like any other; a missing path is not, nor one that
+// cannot name a directory (a file on the way, a name no directory can have);
+// anything else kept the directory from being read.
+SearchEnd EndFor(DWORD error) {
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return SearchEnd::Complete;
+    if (error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY || error == ERROR_INVALID_NAME)
+        return SearchEnd::Missing;
+    return SearchEnd::Unreadable;
+}
+
+}  // namespace
+
 DirSearch::DirSearch(const std::string& pattern) : impl_(std::make_unique<Impl>()) {
-    impl_->find = FindFirstFileW(win32::SystemPath(pattern).c_str(), &impl_->data);
-    if (impl_->find == INVALID_HANDLE_VALUE) win32::CaptureLastError();
-    else impl_->pending = true;
+    const std::wstring wide = win32::SystemPath(pattern);
+    // No name is longer than 255 characters, so such a mask matches nothing;
+    // the system would refuse the whole pattern instead.
+    const std::size_t sep = wide.find_last_of(L"\\/:");
+    if (wide.size() - (sep == std::wstring::npos ? 0 : sep + 1) > MAX_PATH - 5) {
+        SetError(ERROR_FILE_NOT_FOUND);
+        return;
+    }
+    impl_->find = FindFirstFileW(wide.c_str(), &impl_->data);
+    if (impl_->find == INVALID_HANDLE_VALUE) {
+        impl_->end = EndFor(GetLastError());
+        win32::CaptureLastError();
+    } else impl_->pending = true;
 }
 
 DirSearch::~DirSearch() {
     if (impl_->find != INVALID_HANDLE_VALUE) FindClose(impl_->find);
 }
 
+SearchEnd DirSearch::End() const { return impl_->end; }
+
 bool DirSearch::Next(DirEntry& entry) {
     if (impl_->find == INVALID_HANDLE_VALUE) return false;
     if (!impl_->pending && !FindNextFileW(impl_->find, &impl_->data)) {
+        impl_->end = EndFor(GetLastError());
         win32::CaptureLastError();
         FindClose(impl_->find);
         impl_->find = INVALID_HANDLE_VALUE;
@@ -38,6 +66,7 @@ bool DirSearch::Next(DirEntry& entry) {
     const WIN32_FIND_DATAW& d = impl_->data;
     entry.name = win32::Utf8(d.cFileName);
     entry.size = (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+    // FILE_ATTRIBUTE_REPARSE_POINT is AttrReparse.
     entry.attributes = d.dwFileAttributes;
     entry.lastWrite = win32::LocalDosTime(d.ftLastWriteTime);
     return true;

@@ -12,11 +12,11 @@
 namespace plat {
 
 File::~File() {
-    if (fd_ != kInvalidFile) CloseHandle(fd_);
+    if (IsOpen()) CloseHandle(handle_);
 }
 
 bool File::Open(const std::string& path, Mode mode) {
-    if (fd_ != kInvalidFile) Close();
+    if (IsOpen()) Close();
     DWORD access = GENERIC_READ, disposition = OPEN_EXISTING;
     DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     if (mode == Mode::Create) access = GENERIC_WRITE, disposition = CREATE_ALWAYS, share = FILE_SHARE_READ;
@@ -32,18 +32,18 @@ bool File::Open(const std::string& path, Mode mode) {
         win32::CaptureLastError();
         return false;
     }
-    fd_ = h.release();
+    handle_ = h.release();
     return true;
 }
 
 long long File::Read(void* buf, std::size_t n) {
-    if (fd_ == kInvalidFile) {
+    if (!IsOpen()) {
         SetError(err::InvalidHandle);
         return -1;
     }
     const DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
     DWORD got = 0;
-    if (!ReadFile(fd_, buf, chunk, &got, nullptr)) {
+    if (!ReadFile(handle_, buf, chunk, &got, nullptr)) {
         win32::CaptureLastError();
         return -1;
     }
@@ -51,20 +51,20 @@ long long File::Read(void* buf, std::size_t n) {
 }
 
 bool File::Write(const void* buf, std::size_t n) {
-    if (fd_ == kInvalidFile) {
+    if (!IsOpen()) {
         SetError(err::InvalidHandle);
         return false;
     }
-    return win32::WriteAll(fd_, static_cast<const char*>(buf), n);
+    return win32::WriteAll(handle_, static_cast<const char*>(buf), n);
 }
 
 bool File::Close() {
-    if (fd_ == kInvalidFile) {
+    if (!IsOpen()) {
         SetError(err::InvalidHandle);
         return false;
     }
-    win32::Handle h(fd_);
-    fd_ = kInvalidFile;
+    win32::Handle h(handle_);
+    handle_ = kNoFile;
     if (h.Close()) return true;
     win32::CaptureLastError();
     return false;

@@ -40,24 +40,64 @@ bool RemoveDir(const std::string& path) {
     return false;
 }
 
-bool CopyOneFile(const std::string& source, const std::string& target) {
-    return win32::CopyViaTemporary(source, target);
+bool CopyOneFile(const std::string& source, const std::string& target, const ListedTarget& listed,
+                 Flush flush) {
+    return win32::CopyViaTemporary(source, target, listed, flush);
 }
 
-bool MoveOneFile(const std::string& source, const std::string& target) {
-    // Stated here rather than left to the file system, which may not hold a
-    // read-only attribute of its own (Wine run by root).
+namespace {
+
+// False, with the error set, when the target may not be replaced as asked.
+// The read-only test is made here rather than left to the file system, which
+// may not hold a read-only attribute of its own (Wine run by root).
+bool MayMoveOver(const BY_HANDLE_FILE_INFORMATION& from, const std::string& target, const ListedTarget& listed,
+                 bool& exists) {
     const DWORD attrs = GetFileAttributesW(SystemPath(target).c_str());
-    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY)) {
-        BY_HANDLE_FILE_INFORMATION is, it;
-        if (!win32::IdentityOf(source, is) || !win32::IdentityOf(target, it) || !win32::SameFile(is, it)) {
-            SetError(err::AccessDenied);
-            return false;
-        }
+    exists = attrs != INVALID_FILE_ATTRIBUTES;
+    if (!exists) return true;
+    BY_HANDLE_FILE_INFORMATION to;
+    const bool known = win32::IdentityOf(target, to);
+    if (known && win32::SameFile(from, to)) {
+        SetError(err::SharingViolation);
+        return false;
     }
-    if (MoveFileExW(SystemPath(source).c_str(), SystemPath(target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
-        return true;
+    if (attrs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) {
+        SetError(err::AccessDenied);
+        return false;
+    }
+    if (!known || !listed || !win32::StillListed(to, *listed)) {
+        SetError(err::FileExists);
+        return false;
+    }
+    return true;
+}
+
+// Between drives: the copy is on disk before the source goes, and the source
+// goes only if it is still the file that was copied.
+bool CopyAndDelete(const std::string& source, const std::string& target, const ListedTarget& listed) {
+    BY_HANDLE_FILE_INFORMATION copied, now;
+    if (!win32::CopyViaTemporary(source, target, listed, Flush::ToDisk, &copied)) return false;
+    if (!win32::IdentityOf(source, now) || !win32::Unchanged(copied, now)) {
+        SetError(err::SharingViolation);
+        return false;
+    }
+    if (DeleteFileW(SystemPath(source).c_str())) return true;
     win32::CaptureLastError();
+    return false;
+}
+
+}  // namespace
+
+bool MoveOneFile(const std::string& source, const std::string& target, const ListedTarget& listed) {
+    BY_HANDLE_FILE_INFORMATION from;
+    if (!win32::IdentityOf(source, from)) return false;
+    bool exists = false;
+    if (!MayMoveOver(from, target, listed, exists)) return false;
+    if (MoveFileExW(SystemPath(source).c_str(), SystemPath(target).c_str(), exists ? MOVEFILE_REPLACE_EXISTING : 0)) return true;
+    const DWORD e = GetLastError();
+    if (e == ERROR_NOT_SAME_DEVICE) return CopyAndDelete(source, target, listed);
+    if (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS) SetError(err::FileExists);
+    else win32::CaptureLastError();
     return false;
 }
 

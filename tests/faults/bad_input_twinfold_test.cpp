@@ -43,12 +43,11 @@ TEST_F(BadTwinfoldInput, AMillionCharacterControlLineIsReadWholeAndSoAreTheLines
     EXPECT_EQ(r.exitCode, 0);
 }
 
-TEST_F(BadTwinfoldInput, AControlFileOfNulBytesGivesOneWarningOfTheWholeLine) {
+TEST_F(BadTwinfoldInput, AControlFileOfNulBytesIsOneEmptyLineThatIsSkipped) {
+    // A text ends at its first NUL: the line is empty, so it is skipped silently.
     const ft::Outcome r = RunControl(std::string(Huge, '\0'));
-    const std::string expected = Lines({"WARNING: Could not parse " + std::string(Huge, '\0')});
-    ASSERT_EQ(r.output.size(), expected.size()) << "(output too large to show)";
-    EXPECT_TRUE(r.output == expected) << "(output too large to show)";
-    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.exitCode, 0);
     EXPECT_LT(r.peakKiB, ft::MemoryBoundKiB);
 }
 
@@ -62,7 +61,7 @@ TEST_F(BadTwinfoldInput, AHugeControlFileOfPairsIsReadInBoundedMemoryAndHaltsAtI
     EXPECT_LT(r.peakKiB, ft::MemoryBoundKiB);
 }
 
-TEST_F(BadTwinfoldInput, BinaryControlLinesAreWarnedAboutByteForByte) {
+TEST_F(BadTwinfoldInput, BinaryControlLinesAreWarnedAboutByteForByteUpToTheirFirstNul) {
     // Lines of bytes other than tab, line feed, carriage return and Ctrl-Z;
     // a Ctrl-Z ends the file, so the pair after it is never read.
     const std::string noise = ft::PseudoRandomBytes(400000, 5);
@@ -72,7 +71,8 @@ TEST_F(BadTwinfoldInput, BinaryControlLinesAreWarnedAboutByteForByte) {
         if (c == '\t' || c == '\r' || c == 26) continue;
         if (c == '\n' || line.size() == 150) {
             contents += line + "\n";
-            if (line.size() >= 3) expected += Lines({"WARNING: Could not parse " + line});
+            const std::string text = line.substr(0, line.find('\0'));
+            if (text.size() >= 3) expected += Lines({"WARNING: Could not parse " + text});
             line.clear();
             continue;
         }

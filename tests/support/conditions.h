@@ -1,6 +1,7 @@
 // Named conditions for platform-specific expectations, so test bodies read
 // "if (!HasDrives()) GTEST_SKIP()" rather than carrying #ifdefs.
 #pragma once
+#include <string>
 
 namespace ts {
 
@@ -16,9 +17,6 @@ bool IgnoresPermissions();
 // Texts that are not UTF-8 are taken from the Windows ANSI code page 1252
 // (Western European), so "\xE4" reads as "ä"; elsewhere such bytes stay bytes.
 bool AnsiCodePageIs1252();
-// Names compare as the Windows file system compares them: without regard to
-// the case of any letter ("\xC3\x84x.txt" and "\xC3\xA4x.txt" are one name).
-inline bool NamesFoldEveryLetterCase() { return IsWindowsBuild(); }
 // Standard output that is a file or a pipe gets the ANSI code page unless the
 // console output code page is UTF-8; on POSIX the bytes go out as written.
 inline bool OutputInAnsiCodePage() { return IsWindowsBuild(); }
@@ -29,5 +27,25 @@ inline bool OutputInAnsiCodePage() { return IsWindowsBuild(); }
 inline bool CanSetUtf8ConsoleCodePage() { return false; }
 // A batch file can redirect a program's output to a file.
 inline bool CanRedirectInBatchFiles() { return HasCommandInterpreter(); }
+// Names that differ only in letter case are one name, as the Windows file
+// system compares them: for every letter ("\xC3\x84x.txt" and
+// "\xC3\xA4x.txt" are one name). On POSIX they are two files.
+inline bool NamesIgnoreCase() { return IsWindowsBuild(); }
+// A file can carry a hidden attribute apart from its name (Windows).
+inline bool HasHiddenAttribute() { return IsWindowsBuild(); }
+// A writable directory on another file system than path (POSIX: /dev/shm when
+// it is a file system of its own), or "" when there is none.
+std::string OtherFileSystemThan(const std::string& path);
+// A directory can be made unreadable to the program under test: the tests
+// run it as an ordinary user (see special_trees.h), which root can switch
+// to. The Windows build under Wine has no way to take read access away.
+bool CanMakeUnreadableDirectories();
+// The program can be run with bind mounts of its own (root on Linux, with
+// mount namespaces allowed).
+bool CanBindMount();
+// Directory links can be made and are seen as links by the program.
+bool HasDirectoryLinks();
+// The program reaches paths longer than the system's path limit.
+bool ReachesPathsOfAnyLength();
 
 }  // namespace ts

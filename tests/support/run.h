@@ -1,6 +1,7 @@
 // Runs a built program as a user would, in a chosen directory, and captures
 // its standard output byte for byte and its exit code.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,14 @@ RunResult RunRaw(const std::string& program, const std::string& tail, const std:
 // Runs a batch file through the command interpreter (Windows only).
 RunResult RunBatch(const std::string& batchFile, const std::string& cwd);
 
-#ifndef _WIN32
-// In a forked child: changes to cwd and becomes the program with args; the
-// child ends with exit code 127 when either fails.
+// POSIX build only, in a forked child: changes to cwd and becomes the program
+// with args; the child ends with exit code 127 when either fails.
 [[noreturn]] void ExecIn(const std::string& cwd, const std::string& program,
                          const std::vector<std::string>& args);
-#endif
+// POSIX build only: Run, with prepare called in the child just before the program starts (to
+// change its user or its mounts); the child ends with 126 when it answers false.
+RunResult RunPrepared(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& cwd, const std::function<bool()>& prepare);
 
 // "\r\n" for the programs' text-mode output on Windows, "\n" on POSIX.
 const char* NativeNewline();

@@ -154,6 +154,30 @@ TEST_F(ControlFile, PairsAreProcessedInTheOrderOfTheLines) {
     EXPECT_EQ(r.exitCode, 0);
 }
 
+// Each pair is kept whole however many lines come before it, whatever their
+// line ends and lengths.
+TEST_F(ControlFile, EveryPairOfALongFileIsReadWhole) {
+    const std::vector<std::string> sides = {"s1", "second", "s3", "4", "fifth-side", "s6"};
+    std::string text;
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        const std::string name = "f" + std::to_string(i) + ".txt";
+        File(sides[i] + "/" + name, "content " + std::to_string(i));
+        ts::MakeDirs(P("t" + std::to_string(i)));
+        text += Pair(sides[i] + "/", "t" + std::to_string(i)) + (i % 2 ? "\r\n" : "\n");
+        expected.push_back(Copying(sides[i] + "/" + name, "t" + std::to_string(i) + "/" + name));
+    }
+    ts::WriteFile(P("pairs.txt"), text);
+    const auto r = Run({"@pairs.txt", "Copy1", "All1"});
+    EXPECT_EQ(r.output, Out(expected));
+    EXPECT_EQ(r.exitCode, 0);
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        const std::string file = F("f" + std::to_string(i) + ".txt", "content " + std::to_string(i));
+        EXPECT_EQ(Tree(sides[i]), TreeOf({file})) << sides[i];
+        EXPECT_EQ(Tree("t" + std::to_string(i)), TreeOf({file})) << i;
+    }
+}
+
 TEST_F(ControlFile, UnusableLinesAreWarnedAboutOrSkippedAndTheRestIsRead) {
     const std::string text = "\n" "ab\n" "abc\n" "\tab\n" "ab\t\n" + Pair("one/", "two") + "\n" +
                              Pair("three/", "four");  // the last line has no line feed
@@ -201,15 +225,39 @@ TEST_F(ControlFile, ACtrlZEndsTheFile) {
     EXPECT_EQ(r.exitCode, 0);
 }
 
-TEST_F(ControlFile, AMissingOrEmptyControlFileGivesARunThatDoesNothing) {
+TEST_F(ControlFile, AnEmptyControlFileGivesARunThatDoesNothing) {
     ts::WriteFile(P("empty.txt"), "");
     ts::WriteFile(P("skipped.txt"), "\r\nab\r\n");
-    for (const char* arg : {"@missing.txt", "@empty.txt", "@skipped.txt", "@"}) {
+    for (const char* arg : {"@empty.txt", "@skipped.txt"}) {
         // The action word is only looked at when a pair is processed.
         const auto r = Run({arg, "NoSuchAction", "NoSuchMarker"});
         EXPECT_EQ(r.output, "") << arg;
         EXPECT_EQ(r.exitCode, 0) << arg;
     }
+}
+
+TEST_F(ControlFile, AControlFileThatCannotBeReadHalts) {
+    ts::MakeDirs(P("adir"));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"@missing.txt", "missing.txt"},
+        {"@", ""},
+        {"@adir", "adir"},
+        {"@" + Rel("nodir/pairs.txt"), Rel("nodir/pairs.txt")},
+    };
+    for (const auto& [arg, name] : cases) {
+        const auto r = Run({arg, "Update2", "/r"});
+        EXPECT_EQ(r.output, Out(Halt("Could not read control file " + name + "."))) << arg;
+        EXPECT_EQ(r.exitCode, 1) << arg;
+    }
+}
+
+TEST_F(ControlFile, ALineEndsAtItsFirstNul) {
+    File("one/a.txt", "A");
+    File("two/b.txt", "B");
+    ts::WriteFile(P("pairs.txt"), Pair("one/", "two") + std::string("\0junk", 5) + "\n");
+    const auto r = Run({"@pairs.txt", "Del2", "Only2"});
+    EXPECT_EQ(r.output, Out({"Deleting " + Rel("two/b.txt")}));
+    EXPECT_EQ(r.exitCode, 0);
 }
 
 }  // namespace

@@ -147,6 +147,13 @@ TEST_F(Removal, TheDirectoryLinesAreWrittenEvenWhenQuiet) {
     EXPECT_EQ(r.exitCode, 0);
 }
 
+TEST_F(Removal, SideOneWrittenWithAFinalDotIsRemovedToo) {
+    const auto r = Run({Rel("one/."), "two", "Del1", "All1", "/r", "/q"});
+    EXPECT_EQ(r.output, Out({DeletingDir("one/./sub/deep"), DeletingDir("one/./sub"), DeletingDir("one/.")}));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(Tree(), TreeOf({D("two")}));
+}
+
 TEST_F(Removal, ADirectoryThatKeepsAFileStays) {
     File("two/sub/b.txt", "B");
     // Only side 1's own files are marked: sub/b.txt stays, so sub and one stay.

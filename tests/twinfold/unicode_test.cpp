@@ -99,14 +99,14 @@ TEST_F(Unicode, NamesThatDifferOnlyInTheCaseOfAnyLetterPairOnWindows) {
     File("two/\xC3\xA4x.txt", "2", 2020);
     const std::string before = Tree();
     const auto r = Run({Rel("one/*.*"), "two", "List2", "Only2"});
-    if (ts::NamesFoldEveryLetterCase()) {
+    if (ts::NamesIgnoreCase()) {
         EXPECT_EQ(r.output, "");
     } else {
         EXPECT_EQ(r.output, Out(Listing(Rel("two/") + "*.*", {"\xC3\xA4x.txt"})));
     }
     EXPECT_EQ(r.exitCode, 0);
     const auto older = Run({Rel("one/*.*"), "two", "List2", "Older2"});
-    EXPECT_EQ(older.output, ts::NamesFoldEveryLetterCase() ? Out(ShownAll(Listing(Rel("two/") + "*.*", {"\xC3\xA4x.txt"}))) : "");
+    EXPECT_EQ(older.output, ts::NamesIgnoreCase() ? Out(ShownAll(Listing(Rel("two/") + "*.*", {"\xC3\xA4x.txt"}))) : "");
     EXPECT_EQ(Tree(), before);
 }
 

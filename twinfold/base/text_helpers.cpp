@@ -5,10 +5,6 @@
 
 #include "platform/text_encoding.h"
 
-namespace {
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-}  // namespace
-
 // The parts may be views of the destination itself (the destination as the
 // first part is the documented case), so every join builds its result apart
 // and only then replaces or extends the destination.
@@ -76,7 +72,7 @@ void CopyChars(std::string& dest, std::string_view text, int p, int n) {
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
     return true;
 }
 

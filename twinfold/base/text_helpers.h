@@ -20,6 +20,8 @@ void DelChars(std::string& text, int p, int n);
 int PosFrom(std::string_view text, std::string_view pattern, int s);
 // dest = up to n characters of text from position p (empty when out of range).
 void CopyChars(std::string& dest, std::string_view text, int p, int n);
+// The upper case of an ASCII letter; every other character is itself.
+inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 // Equal apart from the case of the ASCII letters.
 bool EqualNoCase(std::string_view a, std::string_view b);
 bool EqualsEither(std::string_view text, std::string_view a, std::string_view b);

@@ -6,6 +6,7 @@
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/command/markers.h"
 #include "twinfold/lists/file_list.h"
+#include "twinfold/lists/mark.h"
 
 char ActionSuffix = ' ';
 
@@ -21,9 +22,13 @@ void MarkAfresh(FileList& list1, FileList& list2, std::initializer_list<const ch
 }  // namespace
 
 void ActOf(const std::string& b, FileList& acting, FileList& other) {
-    if (EqualNoCase(b, "List"))
+    if (EqualNoCase(b, "List")) {
         acting.List();
-    else if (EqualsEither(b, "CopyFrom", "Copy"))
+        return;
+    }
+    // The file operations replace only partners and never act on a pair that is one file.
+    acting.PairWith(other);
+    if (EqualsEither(b, "CopyFrom", "Copy"))
         acting.CopyTo(other.MyPath);
     else if (EqualsEither(b, "MoveFrom", "Move"))
         acting.MoveTo(other.MyPath);
@@ -36,16 +41,19 @@ void ActOf(const std::string& b, FileList& acting, FileList& other) {
 void ImplementAction(const std::string& w, FileList& list1, FileList& list2) {
     if (EqualsEither(w, "Update1", "Up1")) {
         MarkAfresh(list1, list2, {"Only2", "Newer2"});
+        list2.Mark(SameDateOtherSize, list1, PartnerToo::No);
         ImplementAction("CopyFrom2", list1, list2);
         return;
     }
     if (EqualsEither(w, "Update2", "Up2")) {
         MarkAfresh(list1, list2, {"Only1", "Newer1"});
+        list1.Mark(SameDateOtherSize, list2, PartnerToo::No);
         ImplementAction("CopyFrom1", list1, list2);
         return;
     }
     if (EqualsAnyOf5(w, "UpdateB", "Synchronize", "Synch", "Sync", "Syn")) {
         MarkAfresh(list1, list2, {"Only1", "Newer1", "Only2", "Newer2"});
+        LeaveStalePairsAlone(list1, list2);
         ImplementAction("CopyB", list1, list2);
         return;
     }
@@ -68,5 +76,22 @@ void ImplementAction(const std::string& w, FileList& list1, FileList& list2) {
         break;
     default:
         RunAbort3("Action ", w, " does not end in 1, 2, or B.");
+    }
+}
+
+bool MissingSideIsEmpty(const std::string& w, int side) {
+    if (EqualsEither(w, "Update1", "Up1")) return side == 1;
+    if (EqualsEither(w, "Update2", "Up2")) return side == 2;
+    if (EqualsAnyOf5(w, "UpdateB", "Synchronize", "Synch", "Sync", "Syn")) return true;
+    if (w.empty()) return false;
+    const std::string base = w.substr(0, w.size() - 1);
+    if (EqualNoCase(base, "List")) return true;
+    if (!EqualsEither(base, "CopyFrom", "Copy") && !EqualsEither(base, "MoveFrom", "Move")) return false;
+    switch (w.back()) {
+    case '1': return side == 2;
+    case '2': return side == 1;
+    case 'B':
+    case 'b': return true;
+    default: return false;
     }
 }

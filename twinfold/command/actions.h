@@ -12,3 +12,9 @@ extern char ActionSuffix;
 void ImplementAction(const std::string& action, FileList& list1, FileList& list2);
 // One simple base word, the acting list toward the other.
 void ActOf(const std::string& base, FileList& acting, FileList& other);
+
+// Whether a top-level side directory that does not exist reads as an empty
+// list under this action word: for a listing, and for the side (1 or 2) that
+// files are copied or moved into; never for a source, nor for either side of
+// a deletion (nor for a word that is no action).
+bool MissingSideIsEmpty(const std::string& action, int side);

@@ -26,6 +26,8 @@ TEST(ParseControlLine, SplitsAtTheFirstTabOrWarnsOrIgnores) {
         {"abc", {}, "WARNING: Could not parse abc" + nl},
         {"\tab", {}, "WARNING: Could not parse \tab" + nl},  // a tab first
         {"ab\t", {}, "WARNING: Could not parse ab\t" + nl},  // a tab last
+        {std::string("A\tB\0junk", 8), {{"A", "B"}}, ""},  // a text ends at its first NUL
+        {std::string("AB\0\tjunk", 8), {}, ""},
         {std::string(500, 'x') + "\t" + std::string(500, 'y'),
          {{std::string(500, 'x'), std::string(500, 'y')}}, ""},  // lines of any length
     };

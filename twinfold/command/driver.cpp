@@ -1,103 +1,50 @@
 #include "twinfold/command/driver.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <vector>
 
 #include "platform/file_system.h"
-#include "platform/path.h"
 #include "platform/process.h"
-#include "twinfold/command/actions.h"
 #include "twinfold/base/halt.h"
-#include "twinfold/base/text_helpers.h"
-#include "twinfold/command/invocation.h"
-#include "twinfold/command/markers.h"
 #include "twinfold/base/run_options.h"
+#include "twinfold/base/text_helpers.h"
+#include "twinfold/command/actions.h"
+#include "twinfold/command/invocation.h"
+#include "twinfold/command/recursion.h"
 #include "twinfold/lists/file_list.h"
+#include "twinfold/lists/list_paths.h"
 
-void CompleteDriveOnly(std::string& text) {
-    if (text.size() == 2 && plat::DrivePrefixLength(text) == 2) text += '.';
+void CompleteDriveOnly(std::string& text, plat::PathStyle style) {
+    if (text.size() == 2 && plat::DrivePrefixLength(text, style) == 2) text += '.';
 }
 
-PathSplit SplitPath(const std::string& path) {
-    const std::size_t drive = plat::DrivePrefixLength(path);
-    const std::size_t sep = plat::LastSeparator(path);
-    std::size_t cut = sep == std::string::npos ? drive : std::max(drive, sep + 1);
-    const std::string name = path.substr(cut);
-    if (name == "." || name == "..") cut = path.size();
-    return PathSplit{path.substr(0, cut), path.substr(cut)};
+std::string CompleteSide2(const std::string& t2, const std::string& side1Name, bool side1IsDir,
+                          plat::PathStyle style) {
+    const std::string sep(1, plat::Separator(style));
+    // An empty side 2 is the current directory: a separator in front of the
+    // name would make it the root directory instead.
+    std::string completed = t2.empty() ? side1Name : t2 + sep + side1Name;
+    // Without the separator a directory not made yet would read as a mask.
+    if (side1IsDir && !side1Name.empty()) completed += sep;
+    return completed;
 }
 
 namespace {
-
-bool NamesCompareWithoutCase() {
-    return plat::Resolve(plat::PathStyle::Native) == plat::PathStyle::Windows;
-}
-
-// A directory text as the platform's calls take it: empty or a bare drive
-// means the current directory (of that drive).
-std::string AsDirectory(std::string dir) {
-    if (dir.size() == plat::DrivePrefixLength(dir)) dir += plat::IsShareDrive(dir) ? "\\." : ".";
-    return dir;
-}
-
-bool SameDirectoryText(const std::string& a, const std::string& b) {
-    return NamesCompareWithoutCase() ? EqualNoCase(a, b) : a == b;
-}
 
 void RunTopLevelPair(const DirPair& pair) {
     std::string t1 = pair.Dir1Str;
     std::string t2 = pair.Dir2Str;
     CompleteDriveOnly(t1);
     CompleteDriveOnly(t2);
-    const PathSplit side1 = SplitPath(t1);
+    const MaskPath side1 = SplitMaskPath(t1);
     if (!IsaDir(pair.Dir2Str)) RunAbort("Second parameter must be a directory.");
-    if (SameDirectoryText(side1.Dir, t2) || plat::SameDirectory(AsDirectory(side1.Dir), t2))
+    if (SameDirectoryText(side1.Directory, t2) || plat::SameDirectory(AsDirectory(side1.Directory), t2))
         RunAbort("Twinfold must operate on two different directories.");
-    // An empty side 2 is the current directory: a separator in front of the
-    // name would make it the root directory instead.
-    if (t2.empty())
-        t2 = side1.Name;
-    else
-        Append2(t2, std::string(1, plat::Separator()), side1.Name);
-    ProcessPair(t1, t2, nullptr);
+    ProcessPair(t1, CompleteSide2(t2, side1.Mask, IsaDir(t1)), nullptr);
 }
 
 }  // namespace
-
-void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDirs* top) {
-    const RunPlan& plan = Plan();
-    const auto list1 = MakeFileList(t1);
-    const auto list2 = MakeFileList(t2);
-    if (plan.NModifiers() == 0) {
-        list1->SetAllMarks(0);
-        list2->SetAllMarks(0);
-    } else {
-        for (const auto& m : plan.Modifiers) ApplyFileMarker(m, *list1, *list2);
-    }
-    ImplementAction(plan.Action, *list1, *list2);
-    if (!Options().Recurse) return;
-
-    std::optional<TopLevelDirs> own;
-    if (!top) {
-        own.emplace(TopLevelDirs{plat::DirectoryIdentity(AsDirectory(list1->MyPath)),
-                                 plat::DirectoryIdentity(AsDirectory(list2->MyPath))});
-        top = &*own;
-    }
-    const std::string childFiles = ChildFileSet(t1, *list1);
-    if (ActionSuffix == '1' || ActionSuffix == 'B' || ActionSuffix == 'b') {
-        RecurseSubdirs(*list1, *list1, *list2, childFiles, *top);
-        if (EqualsEither(plan.Action, "Del1", "DelB")) RemoveSideDir(*list1);
-    }
-    if (ActionSuffix == '2' || ActionSuffix == 'B' || ActionSuffix == 'b') {
-        const bool side1Scanned = ActionSuffix != '2';
-        RecurseSubdirs(*list2, *list1, *list2, childFiles, *top,
-                       side1Scanned ? CommonSubdirs::Skip : CommonSubdirs::Process);
-        if (EqualsEither(plan.Action, "Del2", "DelB")) RemoveSideDir(*list2);
-    }
-}
 
 int TwinfoldMain(int argc, char** argv) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));

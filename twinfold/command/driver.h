@@ -1,45 +1,17 @@
-// The run: the invocation is read, then every directory pair is checked and
-// processed in order, each with its subdirectories when recursing.
+// The run: the invocation is read, then every top-level directory pair is
+// checked, its side-2 text completed, and the pair processed (recursion.h).
 #pragma once
 #include <string>
 
-#include "platform/file_system.h"
-
-class FileList;
-
-// The top-level directories of the pair being processed: recursion leaves out
-// a subdirectory that is the other side's top-level directory.
-struct TopLevelDirs {
-    plat::DirectoryIdentity Side1;
-    plat::DirectoryIdentity Side2;
-};
+#include "platform/path.h"
 
 int TwinfoldMain(int argc, char** argv);
 
 // A bare drive ("C:") becomes that drive's current directory ("C:.").
-void CompleteDriveOnly(std::string& text);
+void CompleteDriveOnly(std::string& text, plat::PathStyle style = plat::PathStyle::Native);
 
-// Directory part (drive and directory, up to and including the last
-// separator) and name (the last component) of a path; a last component of
-// "." or ".." belongs to the directory part.
-struct PathSplit {
-    std::string Dir;
-    std::string Name;
-};
-PathSplit SplitPath(const std::string& path);
-
-// One pair of side texts; top is null for a top-level pair.
-void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDirs* top);
-
-// Whether a scan of side 2 leaves out the subdirectories that side 1 also has
-// (they were processed by the scan of side 1 already).
-enum class CommonSubdirs { Process, Skip };
-
-void RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList& list2,
-                    const std::string& childFiles, const TopLevelDirs& top,
-                    CommonSubdirs common = CommonSubdirs::Process);
-bool IsSkippedSubdir(char first);
-void RemoveSideDir(const FileList& list);
-// The file set that subdirectory pairs receive: the masks of side 1,
-// without their directory parts, separated by ";".
-std::string ChildFileSet(const std::string& t1, const FileList& list1);
+// The side-2 text of a top-level pair: side 2, a separator, and side 1's last
+// name. When side 1 names a directory, the result is a directory (it ends in
+// a separator), whether or not it exists yet; a mask completes as a mask.
+std::string CompleteSide2(const std::string& t2, const std::string& side1Name, bool side1IsDir,
+                          plat::PathStyle style = plat::PathStyle::Native);

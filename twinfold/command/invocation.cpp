@@ -47,7 +47,9 @@ void ReadDirectArgs(const std::vector<std::string>& args) {
     ParseModifiers(args, 3);
 }
 
-void ParseControlLine(const std::string& line) {
+void ParseControlLine(const std::string& whole) {
+    // A text ends at its first NUL, for the checks and the file calls alike.
+    const std::string line = whole.substr(0, whole.find('\0'));
     // Windows decodes every control file to UTF-8; on POSIX its bytes stay.
     const bool decoded = plat::Resolve(plat::PathStyle::Native) == plat::PathStyle::Windows;
     if ((decoded ? plat::CharacterCount(line) : line.size()) < 3) return;
@@ -64,15 +66,18 @@ namespace {
 
 // Reads the control file line by line, each line whole, after decoding it:
 // carriage returns are dropped, a Ctrl-Z ends the file, and a last line
-// without a line feed counts like any other. A file that cannot be opened has no lines.
+// without a line feed counts like any other. A file that cannot be opened or
+// read halts the run: a mistyped name must not pass for a file with nothing
+// to do.
 void ReadControlLines(const std::string& name) {
     plat::File file;
-    if (!file.Open(name, plat::File::Mode::Read)) return;
+    if (!file.Open(name, plat::File::Mode::Read)) RunAbort3("Could not read control file ", name, ".");
     std::string line, raw;
     static char buf[1 << 16];
     for (;;) {
         const long long got = file.Read(buf, sizeof buf);
-        if (got <= 0) break;
+        if (got < 0) RunAbort3("Could not read control file ", name, ".");
+        if (got == 0) break;
         raw.append(buf, static_cast<std::size_t>(got));
     }
     for (const char c : DecodeControlText(raw)) {

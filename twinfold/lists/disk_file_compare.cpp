@@ -56,11 +56,12 @@ CompareResult CompareTail(const Side& shorter, const Side& longer) {
         if (more < 0) return Unreadable(longer.path);
         if (more > 0) return ContentsDiffer;
     }
-    if (std::memcmp(shorter.data, longer.data, shorter.count) != 0) return ContentsDiffer;
+    // The extra byte is judged before the bytes the two blocks share.
     if (longer.data[shorter.count] != CtrlZChar) {
         std::cout << "Failed to match because extra char not CtrlZ." << EndLine;
         return ContentsDiffer;
     }
+    if (std::memcmp(shorter.data, longer.data, shorter.count) != 0) return ContentsDiffer;
     return ContentsEqual;
 }
 

@@ -46,6 +46,8 @@ TEST_F(CompareTest, ContentsDecideWithTheCtrlZRuleOnWholeFiles) {
         {"extra Ctrl-Z after an empty file", "", Z, true, ContentsEqual, ""},
         {"extra byte not Ctrl-Z", "hello", "hellox", true, ContentsDiffer, Failed},
         {"extra Ctrl-Z but an earlier byte differs", "hello", "hellO" + Z, true, ContentsDiffer, ""},
+        {"extra byte not Ctrl-Z and an earlier byte differs", "0123456789", "0123456780X", true,
+         ContentsDiffer, Failed},
         {"two extra bytes", "hello", "hello" + Z + Z, true, ContentsDiffer, ""},
         {"extra Ctrl-Z alone in the next block", big, big + Z, true, ContentsEqual, ""},
         {"extra Ctrl-Z alone in the next block, first", big + Z, big, true, ContentsEqual, ""},

@@ -1,11 +1,35 @@
-// Deleting, copying and moving one file, with the messages of each step.
-#include <iostream>
+#include "twinfold/lists/disk_file_ops.h"
 
+#include <iostream>
+#include <set>
+
+#include "platform/error.h"
 #include "platform/file_system.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/run_options.h"
-#include "twinfold/lists/file_ops.h"
 #include "twinfold/lists/list_paths.h"
+
+namespace {
+
+// A run killed part-way may have left hidden temporary files beside its
+// targets; the first copy of a later run into that directory clears them.
+void ClearLeftoversOnce(const std::string& targetDir) {
+    static std::set<std::string> cleared;
+    if (cleared.insert(targetDir).second) plat::RemoveLeftoverTemporaries(targetDir);
+}
+
+// A failure that a missing directory cannot explain: the name is taken, or
+// the source is the target or kept changing.
+bool DirectoryIsThere() {
+    const unsigned e = plat::LastError();
+    return e == plat::err::FileExists || e == plat::err::SharingViolation;
+}
+
+}  // namespace
+
+CopyTarget NewTarget(const std::string& targetDir, const std::string& name) {
+    return CopyTarget{targetDir, name, std::nullopt};
+}
 
 void DiskFileDelete(const std::string& dir, const std::string& name) {
     const std::string source = dir + name;
@@ -20,19 +44,24 @@ int MakeDirectoryPath(const std::string& path) {
     const std::size_t sep = plat::LastSeparator(path);
     if (sep == std::string::npos) return -1;
     const int parent = MakeDirectoryPath(path.substr(0, sep));
-    if (parent == 0) plat::MakeDir(path);
+    // The outcome of this second attempt is not looked at.
+    if (parent == 0) static_cast<void>(plat::MakeDir(path));
     return parent;
 }
 
-bool DiskFileCopy(const std::string& dir, const std::string& name, const std::string& targetDir) {
+bool DiskFileCopy(const std::string& dir, const std::string& name, const CopyTarget& to) {
     const std::string source = dir + name;
-    const std::string target = targetDir + name;
+    const std::string target = to.dir + to.name;
     if (!Options().Quiet) std::cout << "Copying " << source << " to " << target << EndLine;
-    if (plat::CopyOneFile(source, target)) return true;
+    ClearLeftoversOnce(to.dir);
+    if (plat::CopyOneFile(source, target, to.listed, to.flush)) return true;
 
-    const std::string missing = TargetDirectoryOf(target);
-    std::cout << "Creating target directory " << missing << EndLine;
-    if (MakeDirectoryPath(missing) == 0 && plat::CopyOneFile(source, target)) return true;
+    if (!DirectoryIsThere()) {
+        const std::string missing = TargetDirectoryOf(target);
+        std::cout << "Creating target directory " << missing << EndLine;
+        if (MakeDirectoryPath(missing) == 0 && plat::CopyOneFile(source, target, to.listed, to.flush))
+            return true;
+    }
 
     NoteTrouble();
     std::cout << "ERROR: Unable to copy file " << source << EndLine << '\a' << std::flush;
@@ -40,9 +69,14 @@ bool DiskFileCopy(const std::string& dir, const std::string& name, const std::st
     return false;
 }
 
-void DiskFileMove(const std::string& dir, const std::string& name, const std::string& targetDir) {
+bool DiskFileCopy(const std::string& dir, const std::string& name, const std::string& targetDir) {
+    return DiskFileCopy(dir, name, NewTarget(targetDir, name));
+}
+
+void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& to) {
     const std::string source = dir + name;
-    const std::string target = targetDir + name;
+    const std::string target = to.dir + to.name;
     if (!Options().Quiet) std::cout << "Moving " << source << " to " << target << EndLine;
-    if (!plat::MoveOneFile(source, target)) RunAbort2("Error Moveing file ", source);
+    ClearLeftoversOnce(to.dir);
+    if (!plat::MoveOneFile(source, target, to.listed)) RunAbort2("Error Moveing file ", source);
 }

@@ -54,22 +54,28 @@ void FileList::List() const {
 }
 
 // Open addressing with linear probing in a table of at least twice the
-// number of names; a name already in the table keeps its first index.
+// number of names; a name already in the table keeps its first index. Names
+// that meet under the rule without being identical are noted as siblings.
 void FileList::BuildNameIndex() const {
     std::size_t capacity = 16;
     while (capacity < 2 * Files.size()) capacity *= 2;
     nameIndex_.assign(capacity, Slot{0, -1});
+    caseSibling_.assign(Files.size(), false);
     const std::size_t mask = capacity - 1;
     for (int i = 0; i < NFiles(); ++i) {
         const std::string& name = Files[static_cast<std::size_t>(i)].Name;
-        const std::uint32_t hash = NameHash(name);
+        const std::uint32_t hash = NameHash(name, Names);
         for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
             Slot& slot = nameIndex_[s];
             if (slot.index < 0) {
                 slot = Slot{hash, i};
                 break;
             }
-            if (slot.hash == hash && SameName(Files[static_cast<std::size_t>(slot.index)].Name, name)) break;
+            const std::string& first = Files[static_cast<std::size_t>(slot.index)].Name;
+            if (slot.hash == hash && SameName(first, name, Names)) {
+                if (first != name) caseSibling_[static_cast<std::size_t>(slot.index)] = caseSibling_[i] = true;
+                break;
+            }
         }
     }
     indexedCount_ = NFiles();
@@ -77,14 +83,27 @@ void FileList::BuildNameIndex() const {
 
 int FileList::FindName(const std::string& name) const {
     if (indexedCount_ != NFiles()) BuildNameIndex();
-    const std::uint32_t hash = NameHash(name);
+    const std::uint32_t hash = NameHash(name, Names);
     const std::size_t mask = nameIndex_.size() - 1;
     for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
         const Slot& slot = nameIndex_[s];
         if (slot.index < 0) return -1;
-        if (slot.hash == hash && SameName(Files[static_cast<std::size_t>(slot.index)].Name, name))
+        if (slot.hash == hash && SameName(Files[static_cast<std::size_t>(slot.index)].Name, name, Names))
             return slot.index;
     }
+}
+
+bool FileList::HasCaseSibling(int index) const {
+    if (indexedCount_ != NFiles()) BuildNameIndex();
+    if (caseSibling_[static_cast<std::size_t>(index)]) return true;
+    // The first entry of a name is noted whenever another spelling follows.
+    const int first = FindName(Files[static_cast<std::size_t>(index)].Name);
+    return first >= 0 && caseSibling_[static_cast<std::size_t>(first)];
+}
+
+const FileInf* FileList::PartnerOf(const FileInf& entry) const {
+    if (!PairedWith || entry.Partner < 0 || entry.Partner >= PairedWith->NFiles()) return nullptr;
+    return &PairedWith->Files[static_cast<std::size_t>(entry.Partner)];
 }
 
 Disk_FileList::Disk_FileList(const std::string& fileSet) : FileList(4) { Open(fileSet); }

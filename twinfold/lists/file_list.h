@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+#include "twinfold/lists/name_key.h"
+
 struct FileInf {
     std::uint8_t Marked = 0;
     std::string Name;       // long name, no directory part
@@ -13,6 +16,10 @@ struct FileInf {
     int Second = 0, Minute = 0, Hour = 0, Day = 1, Month = 1, Year = 1980;
     int Partner = -1;       // index of the same-named entry in the other list
     bool Copied = false;    // set by CopyTo when this entry's copy succeeded
+    // Neither marked nor copied, moved or deleted: its name and another in one
+    // list pair with one partner, or it and its partner differ in size but
+    // not in date under Sync.
+    bool LeftAlone = false;
 };
 
 // Criterion codes of FileList::Mark and FileList::MarkUnary.
@@ -22,9 +29,16 @@ enum MatchType : int {
     Longer = 8, Shorter = 9, Matches = 10, Nonmatches = 11, Mismatches = 12,
     ByteMatches = 13, ByteMismatches = 15, ExactMatches = 16,
     ExactMismatches = 17, DateMismatches = 18,
+    // No marker word: Update1 and Update2 mark such pairs as changed.
+    SameDateOtherSize = 19,
 };
 
 enum class PartnerToo { No, Yes };
+
+// How reading a list's directory ended: every match is in the list, the
+// directory does not exist, or it could not be read (the list is then not
+// to be acted on: what it lacks may well be there).
+enum class ListRead { Complete, Missing, Unreadable };
 
 class FileList {
 public:
@@ -42,13 +56,26 @@ public:
     void List() const;
     void Mark(MatchType type, FileList& other, PartnerToo partnerToo);
     void MarkUnary(MatchType type);
+    // Pairs every entry with the other list, as Mark does, and notes that list
+    // as the one the file operations act toward.
+    void PairWith(FileList& other);
+    // The entry's partner, when it has one in the list paired with.
+    const FileInf* PartnerOf(const FileInf& entry) const;
 
     int NFiles() const { return static_cast<int>(Files.size()); }
 
-    // Index of the first entry whose name equals the given one apart from the
-    // case of the ASCII letters, or -1. The first call builds a hash index of
-    // the names; it is rebuilt only if the number of entries changed.
+    // Index of the first entry whose name is the same name under Names, or
+    // -1. The first call builds a hash index of the names; it is rebuilt only
+    // if the number of entries changed.
     int FindName(const std::string& name) const;
+    // True when another entry's name differs from this one's, yet is the same
+    // name under Names (two files that differ only in letter case).
+    bool HasCaseSibling(int index) const;
+
+    NameRule Names = NativeNameRule();
+    // The list that the last Mark or PairWith paired with; Partner indices
+    // point into it.
+    FileList* PairedWith = nullptr;
 
     std::string MyPath;   // ends in a separator or a colon, or is empty
     std::string MyFiles;  // the masks joined by " & "
@@ -61,6 +88,7 @@ public:
     // directory again. SubdirsSeen is false when no search took every name.
     bool SubdirsSeen = false;
     std::vector<std::string> Subdirs;
+    ListRead ReadResult = ListRead::Complete;
 
 private:
     struct Slot {
@@ -68,7 +96,10 @@ private:
         int index;  // -1: empty
     };
     void BuildNameIndex() const;
+    bool FindPartner(int index, FileList& other);
+    void LeaveCaseSiblingsAlone(int index, FileList& other, int partner);
     mutable std::vector<Slot> nameIndex_;
+    mutable std::vector<bool> caseSibling_;
     mutable int indexedCount_ = -1;
 };
 
@@ -87,6 +118,8 @@ public:
     void CopyFrom(const std::string& fileSet) override;
 
     void DeleteEntries(DeleteScope scope);
+    // The copy pass of CopyTo and of a move between drives.
+    void CopyEntries(const std::string& targetDir, plat::Flush flush);
     // The move between drives: a copy pass, then a delete pass over the files
     // that the copy pass copied.
     void MoveByCopyThenDelete(const std::string& targetDir);
@@ -96,5 +129,5 @@ public:
 // second character of the text is "@".
 std::unique_ptr<FileList> MakeFileList(const std::string& fileSet);
 
-// True when a search of the path for every entry finds at least one.
+// True when the path names a directory (an empty path: the current one).
 bool IsaDir(const std::string& path);

@@ -75,12 +75,6 @@ INSTANTIATE_TEST_SUITE_P(
                  H + "p/*:\n"
                      "w                   x                   y                   z\n"}));
 
-TEST(FileListConstruction, ColumnWidthIsEightyDividedByColumns) {
-    EXPECT_EQ(FileList(4).ColumnWidth, 20);
-    EXPECT_EQ(FileList(3).ColumnWidth, 26);
-    EXPECT_EQ(FileList(3).NColumns, 3);
-}
-
 TEST(FileListMarks, SetAllMarksClearsMarksAndKeepsPartners) {
     FileList list = MakeList("", "*.*", {"a", "b"}, {0, 1});
     list.Files[1].Partner = 7;

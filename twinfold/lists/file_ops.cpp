@@ -7,6 +7,9 @@
 #include <iostream>
 #include <unordered_set>
 
+#include "platform/dos_time.h"
+#include "platform/file_system.h"
+#include "twinfold/base/halt.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/lists/list_paths.h"
 
@@ -20,6 +23,32 @@ public:
 private:
     std::unordered_set<std::string> seen_;
 };
+
+// The operations act on an entry that is marked, not left alone, and not
+// one file with its partner (a link or a mount shows one file on both sides):
+// that pair is skipped with a warning.
+bool MayTouch(const FileList& list, const FileInf& entry) {
+    if (!entry.Marked || entry.LeftAlone) return false;
+    const FileInf* partner = list.PartnerOf(entry);
+    if (!partner) return true;
+    const std::string mine = list.MyPath + entry.Name, other = list.PairedWith->MyPath + partner->Name;
+    if (!plat::SameFile(mine, other)) return true;
+    RunWarning("Skipping " + mine + " and " + other + ": the same file");
+    return false;
+}
+
+plat::ListedFile ListedOf(const FileInf& f) {
+    return plat::ListedFile{static_cast<std::uint64_t>(f.Size),
+                            plat::PackDosDateTime({f.Year, f.Month, f.Day, f.Hour, f.Minute, f.Second})};
+}
+
+// A partner in the target directory is replaced under its own name while it
+// is still the file listed; any other target is created new.
+CopyTarget TargetOf(const FileList& list, const FileInf& entry, const std::string& targetDir) {
+    const FileInf* partner = list.PartnerOf(entry);
+    if (!partner || list.PairedWith->MyPath != targetDir) return NewTarget(targetDir, entry.Name);
+    return CopyTarget{targetDir, partner->Name, ListedOf(*partner)};
+}
 
 }  // namespace
 
@@ -51,24 +80,31 @@ void Disk_FileList::DeleteEntries(DeleteScope scope) {
         const FileInf& entry = Files[static_cast<std::size_t>(i)];
         if (scope == DeleteScope::CopiedOnly && !entry.Copied) continue;
         if (!entry.Marked || !seen.First(entry.Name)) continue;
+        if (scope == DeleteScope::Marked && !MayTouch(*this, entry)) continue;
         if (ShouldAct(*this, "Delete", i)) DiskFileDelete(MyPath, entry.Name);
     }
 }
 
 void Disk_FileList::Delete() { DeleteEntries(DeleteScope::Marked); }
 
-void Disk_FileList::CopyTo(const std::string& targetDir) {
+void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush) {
     for (FileInf& entry : Files) entry.Copied = false;
     SeenNames seen;
     for (int i = 0; i < NFiles(); ++i) {
         FileInf& entry = Files[static_cast<std::size_t>(i)];
-        if (!entry.Marked || !seen.First(entry.Name)) continue;
-        if (ShouldAct(*this, "Copy", i)) entry.Copied = DiskFileCopy(MyPath, entry.Name, targetDir);
+        if (!entry.Marked || !seen.First(entry.Name) || !MayTouch(*this, entry)) continue;
+        if (!ShouldAct(*this, "Copy", i)) continue;
+        CopyTarget target = TargetOf(*this, entry, targetDir);
+        target.flush = flush;
+        entry.Copied = DiskFileCopy(MyPath, entry.Name, target);
     }
 }
 
+void Disk_FileList::CopyTo(const std::string& targetDir) { CopyEntries(targetDir, plat::Flush::No); }
+
+// The copies are on disk before the delete pass removes their sources.
 void Disk_FileList::MoveByCopyThenDelete(const std::string& targetDir) {
-    CopyTo(targetDir);
+    CopyEntries(targetDir, plat::Flush::ToDisk);
     DeleteEntries(DeleteScope::CopiedOnly);
 }
 
@@ -80,8 +116,8 @@ void Disk_FileList::MoveTo(const std::string& targetDir) {
     SeenNames seen;
     for (int i = 0; i < NFiles(); ++i) {
         const FileInf& entry = Files[static_cast<std::size_t>(i)];
-        if (!entry.Marked || !seen.First(entry.Name)) continue;
-        if (ShouldAct(*this, "Move", i)) DiskFileMove(MyPath, entry.Name, targetDir);
+        if (!entry.Marked || !seen.First(entry.Name) || !MayTouch(*this, entry)) continue;
+        if (ShouldAct(*this, "Move", i)) DiskFileMove(MyPath, entry.Name, TargetOf(*this, entry, targetDir));
     }
 }
 

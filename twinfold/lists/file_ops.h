@@ -1,12 +1,13 @@
-// The per-file decision and the per-file operations behind Delete, CopyTo,
-// MoveTo and CopyFrom. Each joins the directory and the name into the source
-// path, and the target directory and the same name into the target path.
+// The per-file decision behind Delete, CopyTo, MoveTo and CopyFrom, and how
+// a move chooses between per-file moves and a copy pass and a delete pass.
+// The per-file operations are in disk_file_ops.h.
 #pragma once
 #include <istream>
 #include <string>
 #include <string_view>
 
 #include "platform/path.h"
+#include "twinfold/lists/disk_file_ops.h"
 #include "twinfold/lists/file_list.h"
 
 // The mark, the "/p" draw (made for every marked entry), and under "/c" the
@@ -15,17 +16,6 @@
 bool ShouldAct(const FileList& list, std::string_view actionWord, int index,
                std::istream& answers);
 bool ShouldAct(const FileList& list, std::string_view actionWord, int index);
-
-// Halts with "Error deleting file " when the file cannot be deleted.
-void DiskFileDelete(const std::string& dir, const std::string& name);
-// True when the file was copied; creates a missing target directory and tries
-// once more; halts with "Copy error." under "/t" when the copy fails for good.
-bool DiskFileCopy(const std::string& dir, const std::string& name, const std::string& targetDir);
-// Halts with "Error Moveing file " when the move fails.
-void DiskFileMove(const std::string& dir, const std::string& name, const std::string& targetDir);
-// 0 when it created the directory, or a missing ancestor and then tried the
-// directory again; -1 when no level could be created.
-int MakeDirectoryPath(const std::string& path);
 
 enum class MoveMethod { PerFile, CopyThenDelete };
 // Per-file moves on one drive; a copy pass and a delete pass between drives.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -189,6 +190,8 @@ TEST_F(FileOpsTest, FileListedTwiceIsHandledOncePerOperation) {
         target.CopyFrom(S("a.txt") + twice);
         EXPECT_EQ(out.Text(), Copying(S("a.txt"), dir / "U/a.txt"));
     }
+    // A move replaces only a partner: the copy just made goes first.
+    std::filesystem::remove(dir / "U/a.txt");
     {
         lt::CoutCapture out;
         list.MoveTo(dir / "U/");

@@ -1,14 +1,30 @@
 #include "twinfold/lists/list_paths.h"
 
+#include <algorithm>
+
+#include "platform/unicode_case.h"
+
 #include "twinfold/base/halt.h"
 #include "twinfold/base/text_helpers.h"
 
 using plat::PathStyle;
 
+std::vector<std::string> SideElements(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    do {
+        std::size_t end = text.find(';', start);
+        if (end == std::string_view::npos) end = text.size();
+        out.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    } while (start < text.size());
+    return out;
+}
+
 MaskPath SplitMaskPath(std::string_view element, PathStyle style) {
     const std::size_t sep = plat::LastSeparator(element, style);
     const std::size_t drive = plat::DrivePrefixLength(element, style);
-    const std::size_t cut = sep == std::string_view::npos || sep < drive ? drive : sep + 1;
+    const std::size_t cut = sep == std::string_view::npos ? drive : std::max(drive, sep + 1);
     MaskPath result{std::string(element.substr(0, cut)), std::string(element.substr(cut))};
     if (result.Mask == "." || result.Mask == "..") {
         result.Directory = std::string(element);
@@ -29,13 +45,20 @@ std::string WithSeparator(std::string_view dir, PathStyle style) {
     return result;
 }
 
+std::string AsDirectory(std::string_view dir, PathStyle style) {
+    std::string result(dir);
+    if (result.size() == plat::DrivePrefixLength(result, style))
+        result += plat::IsShareDrive(result, style) ? "\\." : ".";
+    return result;
+}
+
 std::string SearchAllPattern(std::string_view path, PathStyle style) {
     std::string pattern = path.empty() ? std::string() : WithSeparator(path, style);
     return pattern + "*.*";
 }
 
 bool SameDirectoryText(std::string_view a, std::string_view b, PathStyle style) {
-    return plat::Resolve(style) == PathStyle::Windows ? EqualNoCase(a, b) : a == b;
+    return plat::Resolve(style) == PathStyle::Windows ? plat::FoldNameCase(a) == plat::FoldNameCase(b) : a == b;
 }
 
 bool SameDrive(std::string_view a, std::string_view b, PathStyle style) {

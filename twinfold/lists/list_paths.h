@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/path.h"
 
@@ -11,8 +12,13 @@ struct MaskPath {
     std::string Mask;       // the last component
 };
 
-// Splits an element of a side text; a last component "." or ".." belongs to
-// the directory part.
+// The elements of a side text, split at ";": a trailing ";" adds no element,
+// and an empty text is one empty element.
+std::vector<std::string> SideElements(std::string_view text);
+
+// Splits an element of a side text (or any path) into its directory part
+// (drive and directory, up to and including the last separator) and its last
+// component; a last component "." or ".." belongs to the directory part.
 MaskPath SplitMaskPath(std::string_view element, plat::PathStyle style = plat::PathStyle::Native);
 
 // True when a file name can follow the text directly: it ends in a separator
@@ -23,11 +29,15 @@ bool EndsSeparated(std::string_view path, plat::PathStyle style = plat::PathStyl
 // ends separated; empty (the current directory) stays empty.
 std::string WithSeparator(std::string_view dir, plat::PathStyle style = plat::PathStyle::Native);
 
+// A directory text as the platform's calls take it: empty, or a bare drive,
+// is the current directory (of that drive); a bare share, its top directory.
+std::string AsDirectory(std::string_view dir, plat::PathStyle style = plat::PathStyle::Native);
+
 // The pattern that finds every entry of a directory.
 std::string SearchAllPattern(std::string_view path, plat::PathStyle style = plat::PathStyle::Native);
 
 // Directory texts compared as the file system compares names: without regard
-// to case on Windows, exactly on POSIX.
+// to the case of any letter on Windows (FoldNameCase), exactly on POSIX.
 bool SameDirectoryText(std::string_view a, std::string_view b,
                        plat::PathStyle style = plat::PathStyle::Native);
 

@@ -1,6 +1,10 @@
 // Marking by criteria: pairing entries by name, the tests of each match type,
 // and the one-list criteria.
+#include "twinfold/lists/mark.h"
+
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "twinfold/base/halt.h"
 #include "twinfold/base/text_helpers.h"
@@ -51,32 +55,95 @@ Verdict Decide(MatchType type, const Pair& p) {
             return MarkBoth(!p.SameDate() || !p.SizeGate() || p.Bytes() == ContentsDiffer);
         case DateMismatches:
             return MarkBoth(p.SameSize() && !p.SameDate() && p.Bytes() == ContentsEqual);
+        case SameDateOtherSize: return Mark(p.SameDate() && !p.SameSize());
         default: RunAbort("Unimplemented match type.");
+    }
+}
+
+// The entries of a list whose names are the same name as the given one.
+std::vector<int> SameNamed(const FileList& list, const std::string& name, NameRule rule) {
+    std::vector<int> found;
+    for (int k = 0; k < list.NFiles(); ++k)
+        if (SameName(list.Files[static_cast<std::size_t>(k)].Name, name, rule)) found.push_back(k);
+    return found;
+}
+
+// One warning for each further spelling of a name in one list.
+void LeaveAlone(FileList& list, const std::vector<int>& entries) {
+    const FileInf* first = nullptr;
+    for (int k : entries) {
+        FileInf& f = list.Files[static_cast<std::size_t>(k)];
+        if (!first) first = &f;
+        else if (f.Name != first->Name)
+            RunWarning(list.MyPath + first->Name + " and " + list.MyPath + f.Name +
+                       " differ only in letter case; left alone");
+        f.LeftAlone = true;
+        f.Partner = -1;
     }
 }
 
 }  // namespace
 
+// Two spellings in one list would both take one partner: none of them is
+// touched, nor the partner.
+void FileList::LeaveCaseSiblingsAlone(int index, FileList& other, int partner) {
+    const std::string name = Files[static_cast<std::size_t>(index)].Name;
+    const std::string otherName = other.Files[static_cast<std::size_t>(partner)].Name;
+    LeaveAlone(*this, SameNamed(*this, name, Names));
+    LeaveAlone(other, SameNamed(other, otherName, other.Names));
+}
+
+// False when the entry stays without a partner.
+bool FileList::FindPartner(int i, FileList& other) {
+    FileInf& entry = Files[static_cast<std::size_t>(i)];
+    if (entry.Partner >= 0) return true;
+    const int j = other.FindName(entry.Name);
+    if (j < 0) return false;
+    if (HasCaseSibling(i) || other.HasCaseSibling(j)) {
+        LeaveCaseSiblingsAlone(i, other, j);
+        return false;
+    }
+    entry.Partner = j;
+    other.Files[static_cast<std::size_t>(j)].Partner = i;
+    return true;
+}
+
+void FileList::PairWith(FileList& other) {
+    PairedWith = &other;
+    other.PairedWith = this;
+    for (int i = 0; i < NFiles(); ++i)
+        if (!Files[static_cast<std::size_t>(i)].LeftAlone) FindPartner(i, other);
+}
+
 void FileList::Mark(MatchType type, FileList& other, PartnerToo partnerToo) {
+    PairedWith = &other;
+    other.PairedWith = this;
     for (int i = 0; i < NFiles(); ++i) {
-        FileInf& entry = Files[static_cast<std::size_t>(i)];
-        if (entry.Partner < 0) {
-            const int j = other.FindName(entry.Name);
-            if (j >= 0) {
-                entry.Partner = j;
-                other.Files[static_cast<std::size_t>(j)].Partner = i;
-            }
-        }
-        if (entry.Partner < 0) {
+        if (Files[static_cast<std::size_t>(i)].LeftAlone) continue;
+        if (!FindPartner(i, other)) {
+            if (Files[static_cast<std::size_t>(i)].LeftAlone) continue;
             if (type == Only || type == Nonmatches) MarkEntry(i);
             continue;
         }
+        FileInf& entry = Files[static_cast<std::size_t>(i)];
         const Verdict v =
             Decide(type, Pair{*this, other, entry, other.Files[static_cast<std::size_t>(entry.Partner)]});
         if (v == Verdict::NotMarked) continue;
         MarkEntry(i);
         if (v == Verdict::MarkedWithPartner && partnerToo == PartnerToo::Yes)
             other.MarkEntry(entry.Partner);
+    }
+}
+
+void LeaveStalePairsAlone(FileList& list1, FileList& list2) {
+    list1.PairWith(list2);
+    for (FileInf& a : list1.Files) {
+        if (a.LeftAlone || a.Partner < 0) continue;
+        FileInf& b = list2.Files[static_cast<std::size_t>(a.Partner)];
+        if (CompareDates(a, b) != 0 || a.Size == b.Size) continue;
+        RunWarning(list1.MyPath + a.Name + " and " + list2.MyPath + b.Name +
+                   " differ in size but not in date; left alone");
+        a.LeftAlone = b.LeftAlone = true;
     }
 }
 

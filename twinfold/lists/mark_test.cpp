@@ -128,27 +128,69 @@ TEST_F(MarkTest, EachMatchTypeMarksTheEntriesItsTestSelects) {
     }
 }
 
-TEST_F(MarkTest, NamesPairWithoutRegardToCaseAndPartnersAreStoredOnBothSides) {
+TEST_F(MarkTest, NamesPairIgnoringCaseOnlyUnderTheWindowsRuleAndPartnersAreStoredOnBothSides) {
     ts::TempDir dir;
     Make(dir / "L", {"Readme.TXT", Ten, T0});
     Make(dir / "L", {"left.only", Ten, T0});
     Make(dir / "R", {"README.txt", Ten, T0});
     Make(dir / "R", {"right.only", Ten, T0});
-    Disk_FileList left(dir / "L"), right(dir / "R");
-    left.Mark(Matches, right, PartnerToo::Yes);
-    for (const auto* list : {&left, &right}) {
-        for (const FileInf& f : list->Files) {
-            const bool paired = f.Name.rfind("Readme", 0) == 0 || f.Name.rfind("README", 0) == 0;
-            EXPECT_EQ(f.Marked, paired ? 1 : 0) << f.Name;
-            if (!paired) {
-                EXPECT_EQ(f.Partner, -1) << f.Name;
+    for (NameRule rule : {NameRule::IgnoreCase, NameRule::Exact}) {
+        Disk_FileList left(dir / "L"), right(dir / "R");
+        left.Names = right.Names = rule;
+        left.Mark(Matches, right, PartnerToo::Yes);
+        const bool pairs = rule == NameRule::IgnoreCase;
+        for (const auto* list : {&left, &right}) {
+            for (const FileInf& f : list->Files) {
+                const bool paired = pairs && (f.Name == "Readme.TXT" || f.Name == "README.txt");
+                EXPECT_EQ(f.Marked, paired ? 1 : 0) << f.Name;
+                if (!paired) {
+                    EXPECT_EQ(f.Partner, -1) << f.Name;
+                }
             }
         }
+        if (!pairs) continue;
+        const int l = left.Files[0].Name == "Readme.TXT" ? 0 : 1;
+        const int r = right.Files[0].Name == "README.txt" ? 0 : 1;
+        EXPECT_EQ(left.Files[l].Partner, r);
+        EXPECT_EQ(right.Files[r].Partner, l);
     }
-    const int l = left.Files[0].Name == "Readme.TXT" ? 0 : 1;
-    const int r = right.Files[0].Name == "README.txt" ? 0 : 1;
-    EXPECT_EQ(left.Files[l].Partner, r);
-    EXPECT_EQ(right.Files[r].Partner, l);
+}
+
+// Two spellings in one list that would take one partner: all three are left
+// alone, from whichever side the pairing starts, with one warning.
+TEST_F(MarkTest, NamesThatDifferOnlyInCaseAndShareAPartnerAreLeftAlone) {
+    for (bool fromSiblings : {true, false}) {
+        FileList both(4), one(4);
+        both.MyPath = "L/";
+        one.MyPath = "R/";
+        both.Names = one.Names = NameRule::IgnoreCase;
+        for (const char* n : {"a.txt", "other", "A.TXT"}) both.Files.push_back(FileInf{0, n});
+        one.Files.push_back(FileInf{0, "A.txt"});
+        lt::CoutCapture out;
+        if (fromSiblings) both.Mark(Only, one, PartnerToo::No);
+        else one.Mark(Only, both, PartnerToo::No);
+        both.Mark(Nonmatches, one, PartnerToo::No);
+        one.Mark(Nonmatches, both, PartnerToo::No);
+        EXPECT_EQ(out.Text(), "WARNING: L/a.txt and L/A.TXT differ only in letter case; left alone\n") << fromSiblings;
+        for (int i : {0, 2}) {
+            EXPECT_TRUE(both.Files[i].LeftAlone) << i;
+            EXPECT_EQ(both.Files[i].Marked, 0) << i;
+        }
+        EXPECT_TRUE(one.Files[0].LeftAlone);
+        EXPECT_EQ(one.Files[0].Marked, 0);
+        EXPECT_FALSE(both.Files[1].LeftAlone);
+        EXPECT_EQ(both.Files[1].Marked, 1);  // "other" has no partner
+    }
+    // Under the exact rule they are three names: A.TXT and A.txt do not pair.
+    FileList both(4), one(4);
+    for (const char* n : {"a.txt", "A.TXT"}) both.Files.push_back(FileInf{0, n});
+    one.Files.push_back(FileInf{0, "A.TXT"});
+    both.Names = one.Names = NameRule::Exact;
+    lt::CoutCapture out;
+    both.Mark(Only, one, PartnerToo::No);
+    EXPECT_EQ(out.Text(), "");
+    EXPECT_EQ(both.Files[0].Marked, 1);
+    EXPECT_EQ(both.Files[1].Partner, 0);
 }
 
 TEST_F(MarkTest, ComparisonLineNamesBothFullPathsUnlessQuiet) {
@@ -204,8 +246,10 @@ TEST_F(MarkTest, SameNameTwiceTakesOnePartnerWhichNamesTheLaterEntry) {
     EXPECT_EQ(left.Files[0].Marked, 0);
 }
 
-bool SameAsciiNoCase(const std::string& a, const std::string& b) {
-    auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+bool SameUnder(NameRule rule, const std::string& a, const std::string& b) {
+    auto up = [rule](char c) {
+        return rule == NameRule::IgnoreCase && c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    };
     if (a.size() != b.size()) return false;
     for (std::size_t k = 0; k < a.size(); ++k)
         if (up(a[k]) != up(b[k])) return false;
@@ -213,11 +257,11 @@ bool SameAsciiNoCase(const std::string& a, const std::string& b) {
 }
 
 // The pairing rule spelled out as a search from the start of the other list.
-void LinearPairing(std::vector<FileInf>& mine, std::vector<FileInf>& other) {
+void LinearPairing(NameRule rule, std::vector<FileInf>& mine, std::vector<FileInf>& other) {
     for (std::size_t i = 0; i < mine.size(); ++i) {
         if (mine[i].Partner >= 0) continue;
         for (std::size_t j = 0; j < other.size(); ++j) {
-            if (SameAsciiNoCase(mine[i].Name, other[j].Name)) {
+            if (SameUnder(rule, mine[i].Name, other[j].Name)) {
                 mine[i].Partner = static_cast<int>(j);
                 other[j].Partner = static_cast<int>(i);
                 break;
@@ -234,24 +278,27 @@ std::vector<int> Partners(const std::vector<FileInf>& files) {
 
 TEST_F(MarkTest, IndexedPairingGivesTheFirstMatchOfALinearSearch) {
     std::mt19937 random(12345);
-    const std::string letters = "aAbB";
-    auto name = [&] {
+    auto name = [&](const std::string& letters) {
         std::string n;
         for (int k = 0; k < 3; ++k) n += letters[random() % letters.size()];
         return n;
     };
-    for (int round = 0; round < 50; ++round) {
+    // Under the Windows rule one list's names stay apart in case, so that no
+    // two spellings in one list meet.
+    for (int round = 0; round < 100; ++round) {
+        const NameRule rule = round % 2 ? NameRule::IgnoreCase : NameRule::Exact;
         FileList a(4), b(4);
-        for (int k = 0; k < 12; ++k) a.Files.push_back(FileInf{0, name()});
-        for (int k = 0; k < 12; ++k) b.Files.push_back(FileInf{0, name()});
+        a.Names = b.Names = rule;
+        for (int k = 0; k < 12; ++k) a.Files.push_back(FileInf{0, name(rule == NameRule::Exact ? "aAbB" : "ab")});
+        for (int k = 0; k < 12; ++k) b.Files.push_back(FileInf{0, name(rule == NameRule::Exact ? "aAbB" : "AB")});
         std::vector<FileInf> ra = a.Files, rb = b.Files;
         // Alternate directions as the markers do.
         a.Mark(Only, b, PartnerToo::No);
-        LinearPairing(ra, rb);
+        LinearPairing(rule, ra, rb);
         b.Mark(Only, a, PartnerToo::No);
-        LinearPairing(rb, ra);
+        LinearPairing(rule, rb, ra);
         a.Mark(Only, b, PartnerToo::No);
-        LinearPairing(ra, rb);
+        LinearPairing(rule, ra, rb);
         ASSERT_EQ(Partners(a.Files), Partners(ra)) << round;
         ASSERT_EQ(Partners(b.Files), Partners(rb)) << round;
     }
@@ -263,7 +310,7 @@ TEST_F(MarkTest, UnknownMatchTypeHaltsAtTheFirstPairedEntry) {
     b.Files.push_back(FileInf{0, "y"});
     a.Mark(static_cast<MatchType>(14), b, PartnerToo::No);  // nothing paired, nothing to decide
     EXPECT_EQ(a.Files[0].Marked, 0);
-    b.Files.push_back(FileInf{0, "X"});
+    b.Files.push_back(FileInf{0, "x"});
     EXPECT_HALT_OUTPUT(a.Mark(static_cast<MatchType>(14), b, PartnerToo::No),
                        lt::HaltLines("Unimplemented match type."));
     EXPECT_HALT_OUTPUT(a.Mark(static_cast<MatchType>(2), b, PartnerToo::No),

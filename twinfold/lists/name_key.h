@@ -1,7 +1,8 @@
-// Names pair when they are equal apart from the case of the ASCII letters;
-// every other byte must be identical. On Windows, whose file system ignores the
-// case of every letter, a name with non-ASCII characters pairs by its folded
-// form (plat::FoldNameCase), so "\xC3\x84x.txt" pairs with "\xC3\xA4x.txt".
+// When two file names are the same name. On Windows names pair ignoring
+// letter case, as its file systems compare them: every letter, by the folded
+// form (plat::FoldNameCase) of a name with non-ASCII characters, so
+// "\xC3\x84x.txt" pairs with "\xC3\xA4x.txt". On POSIX the file system keeps
+// names that differ in case apart, so only byte-identical names pair.
 #pragma once
 #include <bit>
 #include <cstdint>
@@ -13,15 +14,16 @@
 #include "platform/text_encoding.h"
 #include "platform/unicode_case.h"
 
-inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+enum class NameRule { Exact, IgnoreCase };
 
-inline std::string NameKey(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) c = UpperAscii(c);
-    return key;
+inline NameRule NativeNameRule() {
+    return plat::Resolve(plat::PathStyle::Native) == plat::PathStyle::Windows ? NameRule::IgnoreCase
+                                                                              : NameRule::Exact;
 }
 
 namespace name_key_detail {
+
+inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Bytes at..at+7 of the text (fewer at its end, the missing high ones zero),
 // as a little-endian word. A last part of a text of eight bytes or more is
@@ -55,16 +57,22 @@ inline std::uint64_t Upper8(std::uint64_t w) {
 
 }  // namespace name_key_detail
 
+inline std::string NameKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = name_key_detail::UpperAscii(c);
+    return key;
+}
+
 namespace name_key_detail {
 
-inline bool FoldsEveryLetter(std::string_view name) {
-    return plat::Resolve(plat::PathStyle::Native) == plat::PathStyle::Windows && !plat::IsAscii(name);
-}
+inline bool FoldsEveryLetter(std::string_view name) { return !plat::IsAscii(name); }
 
 }  // namespace name_key_detail
 
-// Compares eight bytes at a time: names are compared for every pair found.
-inline bool SameName(std::string_view a, std::string_view b) {
+// The Windows comparison. ASCII names: equal apart from the case of the ASCII
+// letters, eight bytes at a time (names are compared for every pair found);
+// other names by their folded forms.
+inline bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     using namespace name_key_detail;
     if (FoldsEveryLetter(a) || FoldsEveryLetter(b)) return plat::FoldNameCase(a) == plat::FoldNameCase(b);
     if (a.size() != b.size()) return false;
@@ -74,14 +82,13 @@ inline bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A hash of the upper-cased name, eight bytes at a time, with a final mix:
-// the index takes the low bits.
 namespace name_key_detail {
 
-inline std::uint32_t HashOfUpper(std::string_view name) {
+inline std::uint32_t HashOf(std::string_view name, NameRule rule) {
     std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
     for (std::size_t i = 0; i < name.size(); i += 8) {
-        h ^= Upper8(Load(name, i));
+        const std::uint64_t w = Load(name, i);
+        h ^= rule == NameRule::IgnoreCase ? Upper8(w) : w;
         h *= 0xBF58476D1CE4E5B9ull;
         h ^= h >> 31;
     }
@@ -95,7 +102,15 @@ inline std::uint32_t HashOfUpper(std::string_view name) {
 
 }  // namespace name_key_detail
 
-inline std::uint32_t NameHash(std::string_view name) {
+// A hash of the name, eight bytes at a time (upper-cased, or folded for a
+// non-ASCII name, under the Windows rule), with a final mix: the index takes
+// the low bits.
+inline std::uint32_t NameHash(std::string_view name, NameRule rule) {
     using namespace name_key_detail;
-    return FoldsEveryLetter(name) ? HashOfUpper(plat::FoldNameCase(name)) : HashOfUpper(name);
+    if (rule == NameRule::IgnoreCase && FoldsEveryLetter(name)) return HashOf(plat::FoldNameCase(name), rule);
+    return HashOf(name, rule);
+}
+
+inline bool SameName(std::string_view a, std::string_view b, NameRule rule) {
+    return rule == NameRule::IgnoreCase ? SameNameIgnoringCase(a, b) : a == b;
 }

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "tests/support/conditions.h"
+
 namespace {
 
 bool SameNameByBytes(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+        if (name_key_detail::UpperAscii(a[i]) != name_key_detail::UpperAscii(b[i])) return false;
     return true;
 }
 
@@ -24,9 +26,9 @@ TEST(NameKeyTest, NamesPairExactlyWhenEqualApartFromAsciiCase) {
                     a[at] = static_cast<char>(x);
                     b[at] = static_cast<char>(y);
                     const bool same = SameNameByBytes(a, b);
-                    ASSERT_EQ(SameName(a, b), same) << length << " " << at << " " << x << " " << y;
+                    ASSERT_EQ(SameNameIgnoringCase(a, b), same) << length << " " << at << " " << x << " " << y;
                     if (same) {
-                        ASSERT_EQ(NameHash(a), NameHash(b)) << length << " " << x << " " << y;
+                        ASSERT_EQ(NameHash(a, NameRule::IgnoreCase), NameHash(b, NameRule::IgnoreCase)) << length << " " << x << " " << y;
                     }
                 }
             }
@@ -35,11 +37,25 @@ TEST(NameKeyTest, NamesPairExactlyWhenEqualApartFromAsciiCase) {
 }
 
 TEST(NameKeyTest, NamesOfOtherLengthsNeverPair) {
-    EXPECT_FALSE(SameName("abc", "abcd"));
-    EXPECT_FALSE(SameName("", "a"));
-    EXPECT_TRUE(SameName("", ""));
-    EXPECT_TRUE(SameName("Report 2019.final.DOCX", "REPORT 2019.FINAL.docx"));
-    EXPECT_NE(NameHash("a"), NameHash("a "));
+    for (NameRule rule : {NameRule::Exact, NameRule::IgnoreCase}) {
+        EXPECT_FALSE(SameName("abc", "abcd", rule));
+        EXPECT_FALSE(SameName("", "a", rule));
+        EXPECT_TRUE(SameName("", "", rule));
+        EXPECT_NE(NameHash("a", rule), NameHash("a ", rule));
+    }
+}
+
+TEST(NameKeyTest, LetterCaseSeparatesNamesOnlyUnderTheExactRule) {
+    const std::string a = "Report 2019.final.DOCX", b = "REPORT 2019.FINAL.docx";
+    EXPECT_TRUE(SameName(a, b, NameRule::IgnoreCase));
+    EXPECT_FALSE(SameName(a, b, NameRule::Exact));
+    EXPECT_TRUE(SameName(a, a, NameRule::Exact));
+    EXPECT_EQ(NameHash(a, NameRule::Exact), NameHash(a, NameRule::Exact));
+    EXPECT_NE(NameHash(a, NameRule::Exact), NameHash(b, NameRule::Exact));
+}
+
+TEST(NameKeyTest, TheNativeRuleIgnoresCaseOnWindowsOnly) {
+    EXPECT_EQ(NativeNameRule(), ts::IsWindowsBuild() ? NameRule::IgnoreCase : NameRule::Exact);
 }
 
 }  // namespace

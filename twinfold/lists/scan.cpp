@@ -5,6 +5,7 @@
 
 #include "platform/dir_search.h"
 #include "platform/dos_time.h"
+#include "platform/file_system.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
@@ -27,17 +28,31 @@ FileInf EntryFrom(const plat::DirEntry& e) {
     return f;
 }
 
-// Takes the text before the first ";" off the front of rest.
-std::string NextElement(std::string& rest) {
-    const std::size_t semi = rest.find(';');
-    std::string element = rest.substr(0, semi);
-    rest.erase(0, semi == std::string::npos ? rest.size() : semi + 1);
-    return element;
-}
-
 bool TakesEveryName(const std::string& mask) { return mask == "*.*" || mask == "*"; }
 
 bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
+
+// A directory link is left out as a system entry is: never walked.
+bool IsWalkable(const plat::DirEntry& entry) {
+    return (entry.attributes & plat::AttrDirectory) && !(entry.attributes & plat::AttrReparse) &&
+           !IsDotEntry(entry.name);
+}
+
+// A read that failed stays failed: an unreadable directory outweighs a missing one.
+void NoteEnd(plat::SearchEnd end, FileList& list) {
+    if (end == plat::SearchEnd::Unreadable) list.ReadResult = ListRead::Unreadable;
+    else if (end == plat::SearchEnd::Missing && list.ReadResult == ListRead::Complete)
+        list.ReadResult = ListRead::Missing;
+}
+
+// The first element names a directory when the search of all its entries
+// found one; when it found none, the directory may still be there (an empty
+// drive root, or one that could not be read). A text ending in a separator
+// names a directory whether it exists or not: it is never a mask.
+bool FirstIsDirectory(const std::string& element, const plat::DirSearch& search, bool found) {
+    if (found || EndsSeparated(element)) return true;
+    return search.End() != plat::SearchEnd::Missing && IsaDir(element);
+}
 
 // The rest of a search into the list; pending says that entry holds one
 // already found.
@@ -46,7 +61,7 @@ void TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
     for (; pending || search.Next(entry); pending = false) {
         if ((entry.attributes & LeftOut) == 0)
             list.Files.push_back(EntryFrom(entry));
-        else if (noteSubdirs && (entry.attributes & plat::AttrDirectory) && !IsDotEntry(entry.name))
+        else if (noteSubdirs && IsWalkable(entry))
             list.Subdirs.push_back(entry.name);
     }
 }
@@ -54,13 +69,11 @@ void TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
 }  // namespace
 
 bool IsaDir(const std::string& path) {
-    plat::DirSearch search(SearchAllPattern(path));
-    plat::DirEntry entry;
-    return search.Next(entry);
+    const auto attributes = plat::GetAttributes(path.empty() ? "." : path);
+    return attributes && (*attributes & plat::AttrDirectory);
 }
 
 void Disk_FileList::Open(const std::string& fileSet) {
-    std::string rest = fileSet;
     MyPath.clear();
     MyFiles.clear();
     Files.clear();
@@ -68,9 +81,9 @@ void Disk_FileList::Open(const std::string& fileSet) {
     Files.reserve(64);
     Subdirs.clear();
     SubdirsSeen = false;
+    ReadResult = ListRead::Complete;
     bool first = true;
-    do {
-        const std::string oneMask = NextElement(rest);
+    for (const std::string& oneMask : SideElements(fileSet)) {
         std::optional<plat::DirSearch> search;
         plat::DirEntry entry;
         bool pending = false;
@@ -81,7 +94,7 @@ void Disk_FileList::Open(const std::string& fileSet) {
             pending = search->Next(entry);
         }
         std::string mask;
-        if (first ? pending : IsaDir(oneMask)) {
+        if (first ? FirstIsDirectory(oneMask, *search, pending) : IsaDir(oneMask)) {
             if (!first) RunAbort("Illegal to specify directory except in first position.");
             MyPath = WithSeparator(oneMask);
             mask = "*.*";
@@ -100,6 +113,7 @@ void Disk_FileList::Open(const std::string& fileSet) {
         const bool noteSubdirs = !SubdirsSeen && TakesEveryName(mask);
         if (!search) search.emplace(MyPath + mask);
         TakeEntries(*search, entry, pending, noteSubdirs, *this);
-        SubdirsSeen = SubdirsSeen || noteSubdirs;
-    } while (!rest.empty());
+        NoteEnd(search->End(), *this);
+        SubdirsSeen = SubdirsSeen || (noteSubdirs && search->End() == plat::SearchEnd::Complete);
+    }
 }

@@ -1,0 +1,61 @@
+// POSIX answers to the named conditions of conditions.h.
+#include "tests/support/conditions.h"
+
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ts {
+
+bool IsWindowsBuild() { return false; }
+
+bool IgnoresPermissions() { return geteuid() == 0; }
+
+bool AnsiCodePageIs1252() { return false; }
+
+std::string OtherFileSystemThan(const std::string& path) {
+    struct stat a, b;
+    const char* other = "/dev/shm";
+    if (stat(path.c_str(), &a) != 0 || stat(other, &b) != 0 || a.st_dev == b.st_dev || access(other, W_OK) != 0)
+        return {};
+    return other;
+}
+
+namespace {
+
+// Whether a forked child manages the step (exit code 0).
+bool ChildManages(bool (*step)()) {
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) _exit(step() ? 0 : 1);
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool DropToNobody() { return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0; }
+
+bool BindMountOwnRoot() {
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("/", "/", nullptr, MS_BIND, nullptr) == 0;
+}
+
+}  // namespace
+
+bool CanMakeUnreadableDirectories() {
+    static const bool can = geteuid() != 0 || ChildManages(DropToNobody);
+    return can;
+}
+
+bool CanBindMount() {
+    static const bool can = geteuid() == 0 && ChildManages(BindMountOwnRoot);
+    return can;
+}
+
+bool HasDirectoryLinks() { return true; }
+
+bool ReachesPathsOfAnyLength() { return true; }
+
+}  // namespace ts

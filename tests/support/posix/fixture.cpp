@@ -1,0 +1,64 @@
+// POSIX side of the fixture builder: times, permission bits and path syntax.
+#include "tests/support/fixture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace ts {
+
+char Sep() { return '/'; }
+
+std::string HostPath(const std::string& path) { return path; }
+
+fs::path FsPath(const std::string& utf8) {
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+void SetTime(const std::string& path, int year, int month, int day, int hour, int minute,
+             int second) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    struct timespec times[2];
+    times[0].tv_sec = t;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("cannot set time of " + path);
+}
+
+std::string TimeOf(const std::string& path) {
+    char buf[64];
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return "?";
+    std::tm tm{};
+    localtime_r(&st.st_mtime, &tm);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+void SetReadOnly(const std::string& path, bool readOnly) {
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    readOnly ? fs::perm_options::remove : fs::perm_options::add);
+}
+
+// A hidden file is one whose name begins with "."; there is no system bit.
+void SetHidden(const std::string&) {}
+
+void SetSystem(const std::string&) {}
+
+}  // namespace ts

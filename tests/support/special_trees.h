@@ -1,0 +1,45 @@
+// Trees and runs that need more than ordinary files: a run as an ordinary
+// user (so that permissions apply), bind mounts seen by one run alone,
+// directory links, and paths longer than the system's limit. Each has a
+// named condition in conditions.h; call these only when it holds.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/run.h"
+
+namespace ts {
+
+// The user that runs of RunAsOrdinaryUser use (nobody) when the tests run as
+// root; otherwise the running user.
+constexpr unsigned kOrdinaryUser = 65534;
+
+// Hands every entry of the tree to the ordinary user (nothing to do unless root).
+void GiveToOrdinaryUser(const std::string& tree);
+// Takes every permission from a directory, or gives the owner's back.
+void SetUnreadable(const std::string& dir, bool unreadable);
+
+struct BindMount {
+    std::string source, target;
+};
+// Runs the program as the ordinary user and/or with bind mounts made in a
+// mount namespace of the child's own, so nothing outlives the run.
+RunResult RunSpecial(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& cwd, bool asOrdinaryUser, const std::vector<BindMount>& mounts = {});
+
+// A symbolic link (POSIX) or directory symbolic link (Windows) at link to target.
+void MakeDirectoryLink(const std::string& target, const std::string& link);
+// Removes such a link (not what it leads to); a test removes its links so
+// that its scratch directory can be removed.
+void RemoveDirectoryLink(const std::string& link);
+
+// Creates root/name/name/... levels deep (each level made relative to the
+// last, so the whole path may pass the system's limit), with the file
+// "leaf.txt" holding contents at the bottom and "level.txt" at each level.
+void MakeDeepTree(const std::string& root, const std::string& name, int levels, const std::string& contents);
+// The files of a tree of any depth with their contents, one "path contents"
+// line each, sorted; empty when the tree is missing.
+std::string DeepDump(const std::string& root);
+
+}  // namespace ts

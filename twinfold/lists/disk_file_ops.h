@@ -1,0 +1,34 @@
+// The per-file operations: deleting, copying and moving one file, with the
+// messages of each step. Each joins the directory and the name into the
+// source path, and the target directory and the target's name into the
+// target path.
+#pragma once
+#include <string>
+
+#include "platform/file_system.h"
+
+// Halts with "Error deleting file " when the file cannot be deleted.
+void DiskFileDelete(const std::string& dir, const std::string& name);
+// Where a copy or move goes: the target directory, the name there (a
+// partner's own spelling where names ignore case), and the file listed under
+// it, if any; without one the target is created and never replaces a file.
+struct CopyTarget {
+    std::string dir;
+    std::string name;
+    plat::ListedTarget listed;
+    plat::Flush flush = plat::Flush::No;
+};
+// The target of a file without a partner: a new file of the same name.
+CopyTarget NewTarget(const std::string& targetDir, const std::string& name);
+
+// True when the file was copied; creates a missing target directory and tries
+// once more; halts with "Copy error." under "/t" when the copy fails for good.
+// The first copy into a directory in a run first removes the temporary files
+// that an earlier run, ended part-way, left there.
+bool DiskFileCopy(const std::string& dir, const std::string& name, const CopyTarget& target);
+bool DiskFileCopy(const std::string& dir, const std::string& name, const std::string& targetDir);
+// Halts with "Error Moveing file " when the move fails.
+void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& target);
+// 0 when it created the directory, or a missing ancestor and then tried the
+// directory again; -1 when no level could be created.
+int MakeDirectoryPath(const std::string& path);

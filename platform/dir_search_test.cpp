@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using plat::testing::VectorSource;
 
 // The Windows build searches with the system's own matcher (Wine's here) and
-// hands over names in the ANSI code page; the POSIX build matches by rule.
+// hands over names in UTF-8; the POSIX build matches by rule.
 bool SearchUsesSystemMatcher() { return ts::IsWindowsBuild(); }
 // Windows names cannot hold the search's special characters or end in a dot
 // or a blank.
@@ -32,6 +32,10 @@ bool NamesAreCaseSensitive() { return !ts::IsWindowsBuild(); }
 bool HasHiddenAndSystemBits() { return ts::IsWindowsBuild(); }
 bool FollowsSymbolicLinks() { return !ts::IsWindowsBuild(); }
 bool HasFifos() { return !ts::IsWindowsBuild(); }
+// A directory name longer than any file system holds: Windows takes it in the
+// long form and finds no such directory; POSIX refuses it as too long, which
+// counts as unreadable.
+bool OverlongNamesAreMissing() { return ts::IsWindowsBuild(); }
 
 std::vector<plat::DirEntry> Search(const std::string& pattern) {
     std::vector<plat::DirEntry> found;
@@ -253,7 +257,8 @@ TEST(DirSearch, TellsNoMatchFromAMissingOrUnreadableDirectory) {
         {dir / "*.doc", plat::SearchEnd::Complete, false},
         {dir / "nosuch/*.*", plat::SearchEnd::Missing, false},
         {dir / "a.txt/*.*", plat::SearchEnd::Missing, false},
-        {dir / (tooLong + "/*.*"), plat::SearchEnd::Unreadable, false},
+        {dir / (tooLong + "/*.*"), OverlongNamesAreMissing() ? plat::SearchEnd::Missing : plat::SearchEnd::Unreadable,
+         false},
     };
     for (const Case& c : cases) {
         std::size_t found = 0;

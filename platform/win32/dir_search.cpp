@@ -32,15 +32,7 @@ SearchEnd EndFor(DWORD error) {
 }  // namespace
 
 DirSearch::DirSearch(const std::string& pattern) : impl_(std::make_unique<Impl>()) {
-    const std::wstring wide = win32::SystemPath(pattern);
-    // No name is longer than 255 characters, so such a mask matches nothing;
-    // the system would refuse the whole pattern instead.
-    const std::size_t sep = wide.find_last_of(L"\\/:");
-    if (wide.size() - (sep == std::wstring::npos ? 0 : sep + 1) > MAX_PATH - 5) {
-        SetError(ERROR_FILE_NOT_FOUND);
-        return;
-    }
-    impl_->find = FindFirstFileW(wide.c_str(), &impl_->data);
+    impl_->find = FindFirstFileW(win32::SystemPath(pattern).c_str(), &impl_->data);
     if (impl_->find == INVALID_HANDLE_VALUE) {
         impl_->end = EndFor(GetLastError());
         win32::CaptureLastError();

@@ -1,6 +1,7 @@
 // Named conditions for platform-specific expectations, so test bodies read
 // "if (!HasDrives()) GTEST_SKIP()" rather than carrying #ifdefs.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace ts {
@@ -47,5 +48,9 @@ bool CanBindMount();
 bool HasDirectoryLinks();
 // The program reaches paths longer than the system's path limit.
 bool ReachesPathsOfAnyLength();
+// The longest path, in bytes, that a run can reach, or 0 for no limit. POSIX
+// walks paths step by step and has none; Wine hands every path, long form or
+// not, to its host whole, so there the host's own limit (4096) holds.
+std::size_t HostPathLimit();
 
 }  // namespace ts

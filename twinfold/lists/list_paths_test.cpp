@@ -74,6 +74,10 @@ TEST(DirectoryText, CaseMattersOnPosixOnly) {
     EXPECT_FALSE(SameDirectoryText("C:\\Data\\", "C:\\Dat\\", PathStyle::Windows));
     EXPECT_FALSE(SameDirectoryText("/x/A/", "/x/a/", PathStyle::Posix));
     EXPECT_TRUE(SameDirectoryText("/x/A/", "/x/A/", PathStyle::Posix));
+    // Every letter on Windows, not the ASCII ones alone.
+    EXPECT_TRUE(SameDirectoryText("C:\\\xC3\x84rger\\", "c:\\\xC3\xA4RGER\\", PathStyle::Windows));
+    EXPECT_FALSE(SameDirectoryText("C:\\\xC3\x84rger\\", "C:\\Arger\\", PathStyle::Windows));
+    EXPECT_FALSE(SameDirectoryText("/x/\xC3\x84/", "/x/\xC3\xA4/", PathStyle::Posix));
 }
 
 TEST(DirectoryText, DrivesCompareWithoutCase) {

@@ -58,4 +58,6 @@ bool HasDirectoryLinks() { return true; }
 
 bool ReachesPathsOfAnyLength() { return true; }
 
+std::size_t HostPathLimit() { return 0; }
+
 }  // namespace ts

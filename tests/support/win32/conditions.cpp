@@ -53,4 +53,6 @@ bool HasDirectoryLinks() {
 // The long form ("\\?\") past the short limit.
 bool ReachesPathsOfAnyLength() { return true; }
 
+std::size_t HostPathLimit() { return 4096; }
+
 }  // namespace ts

@@ -65,7 +65,7 @@ RunResult RunCommandLine(const std::string& commandLine, const std::string& cwd,
     std::wstring cl = WideOf(commandLine);
     const std::wstring wcwd = WideOf(cwd);
     if (!CreateProcessW(nullptr, cl.data(), nullptr, nullptr, TRUE, 0, nullptr, wcwd.c_str(), &si, &pi))
-        throw std::runtime_error("cannot start " + commandLine);
+        throw std::runtime_error("cannot start " + commandLine + " (error " + std::to_string(GetLastError()) + ")");
     CloseHandle(outWrite);
     CloseHandle(inRead);
     DWORD written = 0;

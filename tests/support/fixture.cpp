@@ -56,12 +56,11 @@ std::string Native(const std::string& relative) {
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
     const std::string base = Join(ScratchRoot(), TestName());
-    std::error_code ec;
-    fs::remove_all(FsPath(base), ec);
+    RemoveTree(base);
     // A test may make several; the first takes the plain name.
     int n = counter++;
     path_ = n == 0 ? base : base + "." + std::to_string(n);
-    fs::remove_all(FsPath(path_), ec);
+    RemoveTree(path_);
     fs::create_directories(FsPath(path_));
 }
 
@@ -70,13 +69,7 @@ TempDir::~TempDir() {
         std::cerr << "Test directory kept: " << path_ << "\n";
         return;
     }
-    std::error_code ec;
-    // Read-only files would stop the removal on Windows; the long form (see
-    // FsPath) lets trees deeper than the short limit go too.
-    const fs::path top = FsPath(path_);
-    for (auto it = fs::recursive_directory_iterator(top, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
-    fs::remove_all(top, ec);
+    RemoveTree(path_);
 }
 
 std::string TempDir::operator/(const std::string& relative) const {

@@ -55,6 +55,9 @@ std::string DumpTree(const std::string& dir);
 std::filesystem::path FsPath(const std::string& utf8);
 std::string Utf8Of(const std::filesystem::path& path);
 
+// Removes a tree of any depth, read-only files included; a missing one is no error.
+void RemoveTree(const std::string& path);
+
 // Windows paths for Unix paths that Wine hands to a Windows test program.
 std::string HostPath(const std::string& path);
 

@@ -33,6 +33,29 @@ fs::path FsPath(const std::string& utf8) {
     return fs::path(std::u8string(reinterpret_cast<const char8_t*>(p.data()), p.size()));
 }
 
+// Through the wide calls in the long form, which reach trees deeper than the
+// short limit; the library's own removal stops there.
+void RemoveTree(const std::string& path) {
+    const std::wstring top = FsPath(path).wstring();
+    const DWORD attrs = GetFileAttributesW(top.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) return;
+    SetFileAttributesW(top.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!(attrs & FILE_ATTRIBUTE_DIRECTORY) || (attrs & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        if (!DeleteFileW(top.c_str())) RemoveDirectoryW(top.c_str());
+        return;
+    }
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((top + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..") RemoveTree(Utf8Of(fs::path(top + L"\\" + name)));
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(top.c_str());
+}
+
 void SetTime(const std::string& path, int year, int month, int day, int hour, int minute,
              int second) {
     SYSTEMTIME st{};

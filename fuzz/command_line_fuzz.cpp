@@ -10,7 +10,6 @@
 
 #include "fuzz/fuzz_support.h"
 #include "runtime/command_line.h"
-#include "runtime/short_text.h"
 
 namespace {
 
@@ -30,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input = fuzz::AsText(data, size);
 
     const std::vector<std::string> raw = rt::SplitCommandLine(input);
-    for (const auto& arg : raw)
-        fuzz::Check(arg.size() <= rt::MaxText, "no argument is longer than 255 characters", input);
+    std::size_t kept = 0;
+    for (const auto& arg : raw) kept += arg.size();
+    fuzz::Check(kept <= size, "the arguments hold no more characters than the line", input);
     fuzz::Check(raw.size() <= size / 2 + 1, "every argument but the last takes two characters", input);
 
     std::vector<std::string> args;
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (nul == std::string_view::npos) nul = input.size();
         std::string arg(input.substr(start, nul - start));
         start = nul + 1;
-        if (arg.size() > rt::MaxText || !Quotable(arg)) continue;
+        if (!Quotable(arg)) continue;
         // Separators are the codes 1 to 32; one or more between arguments.
         const auto code = static_cast<unsigned char>(arg.empty() ? ' ' : arg[0]);
         line += std::string(1 + n++ % 3, static_cast<char>(1 + code % 32));

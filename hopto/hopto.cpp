@@ -8,7 +8,6 @@
 #include "runtime/command_line.h"
 #include "runtime/console.h"
 #include "runtime/runtime_error.h"
-#include "runtime/short_text.h"
 #include "runtime/text_file.h"
 
 namespace hopto {
@@ -31,6 +30,25 @@ std::string UpperAscii(std::string text) {
     return text;
 }
 
+// A double quote would end the quoted path of the "cd" line and let the rest
+// of the argument run as commands; a line end would start a command line of
+// its own. Neither can stand in a Windows path.
+bool CanBeWrittenSafely(const std::string& spec) {
+    for (const char c : spec)
+        if (c == '"' || (static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) < 32)) return false;
+    return true;
+}
+
+// The command interpreter expands "%" in a batch file; "%%" stands for one.
+std::string EscapePercent(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        escaped += c;
+        if (c == '%') escaped += '%';
+    }
+    return escaped;
+}
+
 // Writes the batch file, or reports why it cannot be written.
 [[gnu::noinline]] int WriteBatchFile(const std::string& batchPath,
                                      const std::vector<std::string>& lines) {
@@ -47,13 +65,14 @@ std::string BatchFilePath(const std::string& programFile) {
     std::size_t dirLength = plat::DrivePrefixLength(programFile);
     const std::size_t lastSep = plat::LastSeparator(programFile);
     if (lastSep != std::string::npos && lastSep + 1 > dirLength) dirLength = lastSep + 1;
-    return rt::Cut(programFile.substr(0, dirLength) + "WayhopTemp.Bat");
+    return programFile.substr(0, dirLength) + "WayhopTemp.Bat";
 }
 
 std::optional<std::vector<std::string>> BatchLines(const std::string& argument) {
-    const std::string spec = UpperAscii(rt::Cut(argument));
-    if (spec.size() < 2 || spec[1] != ':') return std::nullopt;
-    return std::vector<std::string>{spec.substr(0, 2), "cd \"" + spec.substr(2) + "\""};
+    const std::string spec = UpperAscii(argument);
+    if (spec.size() < 2 || spec[1] != ':' || !CanBeWrittenSafely(spec)) return std::nullopt;
+    return std::vector<std::string>{EscapePercent(spec.substr(0, 2)),
+                                    "cd \"" + EscapePercent(spec.substr(2)) + "\""};
 }
 
 int Run(const std::vector<std::string>& args, const std::string& batchPath) {

@@ -12,11 +12,13 @@ namespace hopto {
 enum ExitCode : int { Written = 0, UsageShown = 1, WriteFailed = 217 };
 
 // The program's directory (up to and including its last separator or drive
-// colon) followed by "WayhopTemp.Bat", cut at 255 characters.
+// colon) followed by "WayhopTemp.Bat", however long.
 std::string BatchFilePath(const std::string& programFile);
 
 // The two lines for an argument ("C:" and "cd \"\\TEMP\"" for c:\temp), or
-// nothing when the argument is no drive:directory specification.
+// nothing when the argument is no drive:directory specification or holds a
+// double quote or a control character (codes 1 to 31). The whole argument is
+// used; each "%" is written as "%%", which the command interpreter reads as one.
 std::optional<std::vector<std::string>> BatchLines(const std::string& argument);
 
 // The I/O error code for an operating-system error number, and its text.

@@ -20,6 +20,10 @@ TEST(BatchLinesTest, SplitsDriveAndPathAndUpperCasesAsciiLetters) {
         {"d:\\My Files\\x\\", {"D:", "cd \"\\MY FILES\\X\\\""}},
         {"e:\\caf\xE9\\\xE0", {"E:", "cd \"\\CAF\xE9\\\xE0\""}},
         {"::", {"::", "cd \"\""}},
+        {"d:\\h\\100% done", {"D:", "cd \"\\H\\100%% DONE\""}},
+        {"d:\\%comspec%\\%%", {"D:", "cd \"\\%%COMSPEC%%\\%%%%\""}},
+        {"%:x", {"%%:", "cd \"X\""}},
+        {"d:\\a & b | c ^ <d> 'e'", {"D:", "cd \"\\A & B | C ^ <D> 'E'\""}},
     };
     for (const auto& c : cases) EXPECT_EQ(hopto::BatchLines(c.arg), c.lines) << c.arg;
 }
@@ -29,17 +33,23 @@ TEST(BatchLinesTest, RejectsArgumentsWithoutColonInSecondPlace) {
         EXPECT_FALSE(hopto::BatchLines(arg)) << arg;
 }
 
-TEST(BatchLinesTest, LongArgumentIsCutBeforeItIsWritten) {
-    const auto lines = hopto::BatchLines("c:" + std::string(300, 'x'));
+TEST(BatchLinesTest, RejectsDoubleQuotesAndControlCharacters) {
+    for (const std::string& arg : std::vector<std::string>{"D:\\H\" & echo INJECTED-1 & rem ", "\":x", "c:\"", "c:\\a\nrd /s /q \\",
+                                  "c:\\a\rb", "c:\\a\tb", std::string("c:\\\x1f")})
+        EXPECT_FALSE(hopto::BatchLines(arg)) << arg;
+}
+
+TEST(BatchLinesTest, LongArgumentIsWrittenWhole) {
+    const auto lines = hopto::BatchLines("c:" + std::string(3000, 'x'));
     ASSERT_TRUE(lines);
-    EXPECT_EQ((*lines)[1], "cd \"" + std::string(253, 'X') + "\"");
+    EXPECT_EQ((*lines)[1], "cd \"" + std::string(3000, 'X') + "\"");
 }
 
 TEST(BatchFilePathTest, IsTheProgramDirectoryPlusTheFileName) {
     EXPECT_EQ(hopto::BatchFilePath("/opt/tools/HOPTO"), "/opt/tools/WayhopTemp.Bat");
     EXPECT_EQ(hopto::BatchFilePath("HOPTO"), "WayhopTemp.Bat");
     const std::string deep = "/" + std::string(250, 'd') + "/HOPTO";
-    EXPECT_EQ(hopto::BatchFilePath(deep), ("/" + std::string(250, 'd') + "/WayhopTemp.Bat").substr(0, 255));
+    EXPECT_EQ(hopto::BatchFilePath(deep), "/" + std::string(250, 'd') + "/WayhopTemp.Bat");
 }
 
 TEST(BatchFilePathTest, WindowsPathsEndAtBackslashSlashOrDriveColon) {

@@ -10,7 +10,8 @@
 // are not); anything that is neither a regular file nor a directory is system;
 // a regular file has the archive bit; read-only means the owner's write bit is
 // clear. Only "/" separates the directory part from the mask. A directory part
-// of any length is read (see posix/at_path.h).
+// of any length is read (see posix/at_path.h). "." and ".." are not looked
+// at: directories of size 0 and the earliest time.
 // Windows: FindFirstFileW / FindNextFileW, names converted to UTF-8, patterns
 // of any length (the long form past the short limit); a junction, directory
 // link or mount point carries the reparse bit.
@@ -42,11 +43,20 @@ enum Attribute : unsigned {
 
 enum class SearchEnd { Complete, Missing, Unreadable };
 
+// The identity of a file (device and inode, or volume and file id); file 0
+// where the search does not tell it.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    bool Known() const { return file != 0; }
+};
+
 struct DirEntry {
     std::string name;  // long name, no directory part
     std::uint64_t size = 0;
     unsigned attributes = 0;
     DosDateTime lastWrite;  // local time
+    FileIdentity identity;  // POSIX: where a link leads, as size and time
 };
 
 class DirSearch {

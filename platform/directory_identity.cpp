@@ -12,6 +12,11 @@ bool DirectoryIdentity::SameAs(const std::string& path) const {
     return known_ && DirectoryIdOf(path, volume, file) && volume == volume_ && file == file_;
 }
 
+bool DirectoryIdentity::SameAs(const std::string& path, const FileIdentity& known) const {
+    if (!known.Known()) return SameAs(path);
+    return known_ && known.volume == volume_ && known.file == file_;
+}
+
 bool SameDirectory(const std::string& a, const std::string& b) {
     return DirectoryIdentity(b).SameAs(a);
 }

@@ -24,6 +24,9 @@ public:
         Read,    // existing file, reading
         Create,  // create or truncate, writing
         Append,  // existing file, writing at its end
+        // Reading a file that a listing showed as a file: not tested for
+        // being a directory (POSIX: reading a directory fails).
+        ReadListed,
     };
     File() = default;
     ~File();

@@ -43,6 +43,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/dir_search.h"
 #include "platform/dos_time.h"
 
 namespace plat {
@@ -84,8 +85,10 @@ class DirectoryIdentity {
 public:
     // No identity when the path is not an existing directory.
     explicit DirectoryIdentity(const std::string& path);
-    // True when path exists and is that same directory.
+    // True when path exists and is that same directory; an identity that a
+    // directory search gave answers without a query.
     bool SameAs(const std::string& path) const;
+    bool SameAs(const std::string& path, const FileIdentity& known) const;
 
 private:
     bool known_ = false;

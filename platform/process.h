@@ -22,4 +22,8 @@ std::vector<std::string> UsualArguments(int argc, char** argv);
 // Standard output takes bytes as written: no line-end translation.
 void SetStdoutBinary();
 
+// Whether standard output is a terminal or console, where a person reads each
+// line as it comes; a file or pipe can take the output in blocks.
+bool StdoutIsConsole();
+
 }  // namespace plat

@@ -1,7 +1,6 @@
 #include "runtime/command_line.h"
 
 #include "platform/process.h"
-#include "runtime/short_text.h"
 
 namespace rt {
 
@@ -42,7 +41,7 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
     for (;;) {
         while (pos < commandLine.size() && IsSeparatorChar(commandLine[pos])) ++pos;
         if (pos >= commandLine.size()) break;
-        words.push_back(Cut(TakeWord(commandLine, pos)));
+        words.push_back(TakeWord(commandLine, pos));
     }
     if (!words.empty()) words.erase(words.begin());
     return words;
@@ -51,7 +50,7 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     if (const auto raw = plat::RawCommandLine()) return SplitCommandLine(*raw);
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(Cut(argv[i]));
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     return args;
 }
 

@@ -7,7 +7,7 @@
 //     that would open or close a stretch are both dropped, so "" alone is an
 //     empty argument;
 //  4. the first word (the program name as typed) is not an argument.
-// Each argument is cut to 255 characters.
+// Arguments are kept whole: a program that keeps a shorter text cuts it itself.
 #pragma once
 #include <string>
 #include <string_view>
@@ -19,7 +19,7 @@ namespace rt {
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
 // The program's arguments: the raw command line split by the rule above on
-// Windows, the argument vector as given on POSIX (each cut to 255 characters).
+// Windows, the argument vector as given on POSIX.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 }  // namespace rt

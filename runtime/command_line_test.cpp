@@ -55,13 +55,13 @@ const SplitCase kSplitCases[] = {
     {"UnclosedStretchRunsToTheEnd", "p \"a b", {"a b"}},
     {"LoneQuoteGivesAnEmptyArgument", "p \"", {""}},
     {"SeparatorCharactersInsideAStretchBelong", "p \"a\tb\"", {"a\tb"}},
-    {"ArgumentsAreCutAt255", "p " + std::string(300, 'x') + " y", {std::string(255, 'x'), "y"}},
+    {"LongArgumentsStayWhole", "p " + std::string(40000, 'x') + " y", {std::string(40000, 'x'), "y"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rule, SplitCommandLineTest, ::testing::ValuesIn(kSplitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ProgramArgumentsTest, ArgumentVectorIsTakenAsGivenAndCut) {
+TEST(ProgramArgumentsTest, ArgumentVectorIsTakenAsGivenAndWhole) {
     // Windows splits the process's own raw command line instead.
     if (ts::IsWindowsBuild()) GTEST_SKIP();
     std::string longArg(300, 'a');
@@ -69,7 +69,7 @@ TEST(ProgramArgumentsTest, ArgumentVectorIsTakenAsGivenAndCut) {
     char spaced[] = "two words";
     std::vector<char*> argv = {prog, spaced, longArg.data()};
     const auto args = rt::ProgramArguments(3, argv.data());
-    EXPECT_EQ(args, (std::vector<std::string>{"two words", std::string(255, 'a')}));
+    EXPECT_EQ(args, (std::vector<std::string>{"two words", std::string(300, 'a')}));
 }
 
 }  // namespace

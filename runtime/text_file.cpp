@@ -12,10 +12,23 @@ constexpr int CtrlZ = 26;
 
 bool TextReader::Open(const std::string& path) {
     pos_ = len_ = 0;
-    atEof_ = false;
+    atEof_ = utf16_ = false;
     error_ = 0;
     if (file_.IsOpen()) file_.Close();
-    return file_.Open(path, plat::File::Mode::Read);
+    if (!file_.Open(path, plat::File::Mode::Read)) return false;
+    ReadByteOrderMark();
+    return true;
+}
+
+// The first read of a file fills the buffer with more than the longest mark,
+// unless the file is shorter.
+void TextReader::ReadByteOrderMark() {
+    if (Peek() < 0) return;
+    const auto at = [this](std::size_t i) { return i < len_ ? static_cast<unsigned char>(buf_[i]) : -1; };
+    if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF)
+        pos_ = 3;
+    else
+        utf16_ = (at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF);
 }
 
 int TextReader::Peek() {
@@ -66,6 +79,29 @@ bool TextReader::ReadLine(std::string& line) {
         }
         if (line.size() < MaxText) line += static_cast<char>(c);
     }
+}
+
+namespace {
+bool IsBlankOrLineEnd(int c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+}  // namespace
+
+bool TextReader::ReadWord(std::string& word, bool& tooLong) {
+    word.clear();
+    tooLong = false;
+    int c;
+    while ((c = Peek()) >= 0 && c != CtrlZ && IsBlankOrLineEnd(c)) Take();
+    for (; (c = Peek()) >= 0 && c != CtrlZ && !IsBlankOrLineEnd(c); Take()) {
+        if (word.size() < MaxText)
+            word += static_cast<char>(c);
+        else
+            tooLong = true;
+    }
+    if (tooLong) word.clear();
+    if (c != -2) return true;
+    plat::SetError(error_);
+    return false;
 }
 
 bool TextReader::Close() {

@@ -5,6 +5,9 @@
 // character is Ctrl-Z. Reading a line does not stop at a Ctrl-Z, so a Ctrl-Z
 // ends the file only at a line start. Reading at the end gives an empty line
 // and consumes nothing.
+// A UTF-8 byte-order mark at the start of a file is skipped. A file that
+// starts with a UTF-16 byte-order mark (either byte order) is told by
+// IsUtf16(); its bytes are not converted.
 // Writing: every line is followed by CR LF.
 // Failures answer false and leave the error number for plat::LastError().
 #pragma once
@@ -19,21 +22,30 @@ namespace rt {
 class TextReader {
 public:
     bool Open(const std::string& path);
+    // Known once the file is open: whether it starts with a UTF-16 byte-order mark.
+    bool IsUtf16() const { return utf16_; }
     // True at the end of the file or before a Ctrl-Z. A read that fails here
     // answers false and makes the next ReadLine (and Close) fail.
     bool AtEnd();
     // False when a read fails; the line is then what was read before it.
     bool ReadLine(std::string& line);
+    // Skips spaces, tabs and line ends, any number of them, then reads a word
+    // up to the next space, tab, line end or the end of the file (a Ctrl-Z
+    // ends it anywhere). A word of more than 255 characters is not kept:
+    // word is then empty and tooLong set. False when a read fails.
+    bool ReadWord(std::string& word, bool& tooLong);
     // False when closing fails or when a read failed earlier.
     bool Close();
 
 private:
     int Peek();  // next byte, or -1 at the end; -2 on a failed read
     void Take() { ++pos_; }
+    void ReadByteOrderMark();
     plat::File file_;
     std::vector<char> buf_;
     std::size_t pos_ = 0, len_ = 0;
     bool atEof_ = false;
+    bool utf16_ = false;
     unsigned error_ = 0;  // the error of a failed read, 0 while none failed
 };
 

@@ -62,6 +62,12 @@ const ReadCase kReadCases[] = {
     {"LongLineWithCrEnd", k300 + "\rnext", {std::string(255, 'x'), "next"}},
     {"LongLastLine", "a\r\n" + k300, {"a", std::string(255, 'x')}},
     {"Line255IsKeptWhole", std::string(255, 'y') + "\r\nz", {std::string(255, 'y'), "z"}},
+    {"Utf8MarkIsSkipped", "\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
+    {"Utf8MarkAloneIsAnEmptyFile", "\xEF\xBB\xBF", {}},
+    {"CtrlZAfterTheUtf8MarkEndsTheFile", "\xEF\xBB\xBF\x1a" "a", {}},
+    {"Utf8MarkLaterIsText", "a\r\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
+    {"PartOfAUtf8MarkIsText", "\xEF\xBB" "a", {"\xEF\xBB" "a"}},
+    {"Utf8MarkWithACutLine", "\xEF\xBB\xBF" + k300, {std::string(255, 'x')}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, TextReaderTest, ::testing::ValuesIn(kReadCases),
@@ -88,6 +94,55 @@ TEST(TextReaderEndTest, LinesLongerThanTheReadBlockAreCutAndFollowedCorrectly) {
     const std::string huge(200000, 'h');
     const std::vector<std::string> expected = {std::string(255, 'h'), "tail"};
     EXPECT_EQ(ReadAll(huge + "\r\ntail"), expected);
+}
+
+TEST(TextReaderWordTest, FirstWordAfterAnyBlanksAndLineEnds) {
+    const struct {
+        std::string contents, word;
+        bool tooLong;
+    } cases[] = {
+        {"", "", false},
+        {" \t\r\n", "", false},
+        {"12", "12", false},
+        {"\r\n \t\r\n  1 more\r\n9", "1", false},
+        {std::string(300, ' ') + "3", "3", false},
+        {std::string(300, '\n') + "3\r\n", "3", false},
+        {"6\x1a", "6", false},
+        {"6\x1a" "5", "6", false},
+        {"  \x1a" "5", "", false},
+        {"\xEF\xBB\xBF" "42\r\n", "42", false},
+        {"2x y", "2x", false},
+        {std::string(255, '7') + " 1", std::string(255, '7'), false},
+        {std::string(256, '7') + " 1", "", true},
+        {std::string(200000, '0'), "", true},
+    };
+    ts::TempDir dir;
+    for (const auto& c : cases) {
+        ts::WriteFile(dir / "t.dat", c.contents);
+        rt::TextReader reader;
+        ASSERT_TRUE(reader.Open(dir / "t.dat"));
+        std::string word = "stale";
+        bool tooLong = !c.tooLong;
+        EXPECT_TRUE(reader.ReadWord(word, tooLong));
+        EXPECT_EQ(word, c.word) << c.contents.substr(0, 40);
+        EXPECT_EQ(tooLong, c.tooLong) << c.contents.substr(0, 40);
+        EXPECT_TRUE(reader.Close());
+    }
+}
+
+TEST(TextReaderOpenTest, Utf16MarksAreToldInEitherByteOrder) {
+    const std::pair<std::string, bool> cases[] = {
+        {"\xFF\xFE" "a\0", true}, {"\xFE\xFF\0" "a", true}, {"\xFF\xFE", true},
+        {"\xEF\xBB\xBF" "a", false}, {"\xFF" "a", false}, {"a\xFF\xFE", false}, {"", false},
+    };
+    ts::TempDir dir;
+    for (const auto& [contents, utf16] : cases) {
+        ts::WriteFile(dir / "t.txt", contents);
+        rt::TextReader reader;
+        ASSERT_TRUE(reader.Open(dir / "t.txt"));
+        EXPECT_EQ(reader.IsUtf16(), utf16) << contents;
+        EXPECT_TRUE(reader.Close());
+    }
 }
 
 TEST(TextReaderOpenTest, MissingFileFailsWithFileNotFound) {

@@ -4,27 +4,26 @@
 
 #include "platform/file_io.h"
 #include "runtime/text_file.h"
+#include "taskmill/input.h"
 #include "taskmill/report.h"
 #include "taskmill/text_rules.h"
 
 namespace taskmill {
 
-std::int16_t ReadCounter() {
+std::optional<std::int16_t> ReadCounter() {
     rt::TextReader file;
-    if (!file.Open(CounterFileName)) return 0;
-    std::int16_t result = 0;
-    std::string line;
-    // Blanks and line ends before the number are skipped; it ends at a blank.
-    while (!file.AtEnd()) {
-        if (!file.ReadLine(line)) FailRun();
-        const auto start = line.find_first_not_of(" \t");
-        if (start == std::string::npos) continue;
-        const auto end = line.find_first_of(" \t", start);
-        result = ReadWholeNumber(std::string_view(line).substr(start, end - start)).value_or(0);
-        break;
+    switch (OpenInput(file, CounterFileName)) {
+    case Opened::NotFound: return 0;
+    case Opened::Utf16: return std::nullopt;
+    case Opened::Yes: break;
     }
-    if (!file.Close()) FailRun();
-    return result;
+    std::string word;
+    bool tooLong = false;
+    if (!file.ReadWord(word, tooLong) || !file.Close()) FailRun();
+    if (word.empty() && !tooLong) return 0;
+    const auto number = ReadWholeNumber(word);
+    if (!number) PrintLine("ERROR: Task counter in TaskList.Dat file is not a number.");
+    return number;
 }
 
 void WriteCounter(std::int16_t n) {

@@ -1,13 +1,17 @@
 // The task counter in "TaskList.Dat": the number of the last task performed.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 namespace taskmill {
 
 inline constexpr const char* CounterFileName = "TaskList.Dat";
 
-// 0 when the file cannot be opened or holds no whole number.
-std::int16_t ReadCounter();
+// 0 when the file does not exist or holds nothing but blanks and line ends.
+// Nothing when the run must end with exit code 1: the file holds something
+// other than a whole number, or is UTF-16 text (a message has been printed).
+// A file that cannot be read ends the run with the run-time error report.
+std::optional<std::int16_t> ReadCounter();
 // Replaces the file whole, so a failed run never leaves it half-written.
 void WriteCounter(std::int16_t n);
 

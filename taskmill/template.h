@@ -10,7 +10,8 @@ inline constexpr const char* LogFileName = "MasterRecord.Txt";
 
 // Leaves the expanded template in the first lineCount lines (0 when there is
 // nothing to write). False when the run must end with exit code 1 (the
-// template does not fit the line store; a message has been printed).
+// template does not fit the line store, is UTF-16 text or is the output file
+// itself; a message has been printed).
 bool ExpandTemplateTask(RunState& state);
 
 bool ReadTemplate(RunState& state);

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "runtime/short_text.h"
 #include "runtime/text_file.h"
+#include "taskmill/input.h"
 #include "taskmill/text_rules.h"
 
 namespace taskmill {
@@ -24,10 +26,18 @@ bool ExpandTemplateTask(RunState& state) {
 bool ReadTemplate(RunState& state) {
     state.lineCount = 0;
     rt::TextReader file;
-    if (!file.Open(state.templateName)) {
+    switch (OpenInput(file, state.templateName)) {
+    case Opened::NotFound:
         PrintLine("Error: The requested template file (" + state.templateName + ") was not found,");
         PrintLine(" so the tasklist.txt line has been skipped.");
         return true;
+    case Opened::Utf16: return false;
+    case Opened::Yes: break;
+    }
+    // Writing the output would destroy the template it comes from.
+    if (plat::SameFile(state.outputName, state.templateName)) {
+        PrintLine("ERROR: Output file " + state.outputName + " is the template file.");
+        return false;
     }
     // Lines beyond the store are read into one spare text: only the count and
     // whether the last one is empty matter for them.

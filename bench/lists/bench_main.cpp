@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -112,7 +113,10 @@ int main(int argc, char** argv) {
     if (what == "pair-made-up" && argc >= 3) return PairSynthetic(argc - 2, argv + 2);
     if (what == "compare" && argc == 4) {
         Options().Quiet = true;
-        return DiskFileCompare(argv[2], argv[3]) == ContentsEqual ? 0 : 1;
+        return DiskFileCompare(argv[2], std::filesystem::file_size(argv[2]), argv[3],
+                               std::filesystem::file_size(argv[3])) == ContentsEqual
+                   ? 0
+                   : 1;
     }
     std::fprintf(stderr, "usage: twinfold_bench scan DIR | pair DIR1 DIR2 N... | pair-made-up N... | compare FILE1 FILE2\n");
     return 2;

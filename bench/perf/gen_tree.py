@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Seeded trees of files for the benchmarks.
 
-  gen_tree.py make ROOT FILES [--seed S] [--flat] [--large-every K] [--small-max B]
+  gen_tree.py make ROOT FILES [--seed S] [--flat] [--per-dir N] [--large-every K] [--small-max B]
       A tree of FILES files under ROOT (which must not exist yet): nested
-      directories of uneven size and depth, mostly small files and every K-th
+      directories of uneven size and depth (--per-dir: N files in each), mostly small files and every K-th
       file a large one (0: none), mixed-case names with spaces and several
       dots, last-write times spread over 2005 to 2026. --flat puts every file
       in ROOT itself. The same arguments give the same tree.
@@ -92,11 +92,14 @@ def make(args):
     if args.flat:
         dirs = [args.root]
     else:
-        dirs = make_dirs(rng, args.root, max(1, args.files // 50))
+        dirs = make_dirs(rng, args.root, max(1, args.files // (args.per_dir or 50)))
     for i in range(args.files):
-        # Skewed: some directories get many files, most a few dozen.
-        d = dirs[min(len(dirs) - 1, int(rng.paretovariate(1.2)) - 1) if rng.random() < 0.2
-                 else rng.randrange(len(dirs))]
+        if args.per_dir:
+            d = dirs[i // args.per_dir % len(dirs)]
+        else:
+            # Skewed: some directories get many files, most a few dozen.
+            d = dirs[min(len(dirs) - 1, int(rng.paretovariate(1.2)) - 1) if rng.random() < 0.2
+                     else rng.randrange(len(dirs))]
         size = file_size(rng, i, args.large_every, args.small_max)
         when = rng.randrange(T_FIRST, T_LAST)
         write_file(os.path.join(d, file_name(rng, i)), pool, rng, size, when)
@@ -155,6 +158,7 @@ def main():
     m.add_argument("files", type=int)
     m.add_argument("--seed", type=int, default=1)
     m.add_argument("--flat", action="store_true")
+    m.add_argument("--per-dir", type=int, default=0)
     m.add_argument("--large-every", type=int, default=1000)
     m.add_argument("--small-max", type=int, default=256 << 10)
     c = sub.add_parser("change")

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "platform/error.h"
 #include "platform/posix/linux_fast_paths.h"
@@ -85,44 +86,36 @@ struct Output {
     bool permissionsSet = false;
 };
 
-// What the target's name leads to when the copy begins.
-struct TargetState {
-    bool exists = false;
-    struct stat st {};
-};
-
 bool unnamedWorks = true;
 // Set when a file without a name was written but could not be named: the
 // copy is made again the named way.
 bool unnamedUnlinkable = false;
 
-// False, with the error set, when the target may not be written as asked.
-bool CheckTarget(const struct stat& src, const Place& dst, const std::string& target,
-                 const ListedTarget& listed, TargetState& state) {
-    if (fstatat(dst.Dir(), dst.leaf.c_str(), &state.st, 0) != 0) {
-        if (errno == ENOENT) return true;  // a missing directory shows when the file is made
+enum class Name { Free, Listed, Refused };
+
+// What the target's name leads to, looked at once the copy stands ready:
+// Refused, with the error set, for the source itself (32), a directory or a
+// read-only file (5), a file other than the listed one (80).
+Name LookAtTarget(const Place& dst, const std::string& target, const struct stat& src,
+                  const ListedTarget& listed) {
+    struct stat now;
+    if (fstatat(dst.Dir(), dst.leaf.c_str(), &now, 0) != 0) {
+        if (errno == ENOENT) return Name::Free;
         CaptureErrno(target);
-        return false;
+        return Name::Refused;
     }
-    state.exists = true;
-    if (SameFile(state.st, src)) {
-        SetError(err::SharingViolation);
-        return false;
-    }
-    if (S_ISDIR(state.st.st_mode) || !(state.st.st_mode & S_IWUSR)) {
-        SetError(err::AccessDenied);
-        return false;
-    }
-    if (!listed || !StillListed(state.st, *listed)) {
-        SetError(err::FileExists);
-        return false;
-    }
-    return true;
+    if (SameFile(now, src)) SetError(err::SharingViolation);
+    else if (S_ISDIR(now.st_mode) || !(now.st_mode & S_IWUSR)) SetError(err::AccessDenied);
+    else if (!listed || !StillListed(now, *listed)) SetError(err::FileExists);
+    else return Name::Listed;
+    return Name::Refused;
 }
 
-bool MakeOutput(const Place& dst, const std::string& target, mode_t srcMode, Output& out) {
+// A file that replaces a listed one gets its temporary name at once: it
+// needs one before the rename anyway.
+bool MakeOutput(const Place& dst, const std::string& target, mode_t srcMode, bool named, Output& out) {
     const mode_t wanted = srcMode & 07777;
-    if (unnamedWorks) {
+    if (unnamedWorks && !named) {
         const std::string dir = DirectoryLeaf(dst.leaf);
         switch (OpenUnnamed(dst.Dir(), dir.c_str(), wanted & 0777, out.fd)) {
             case Fast::Done: out.permissionsSet = CreatedMode(wanted) == wanted; return true;
@@ -132,8 +125,11 @@ bool MakeOutput(const Place& dst, const std::string& target, mode_t srcMode, Out
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         out.tempLeaf = NextTemporaryLeaf(dst.leaf);
-        out.fd = Fd(openat(dst.Dir(), out.tempLeaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (out.fd.valid()) return true;
+        out.fd = Fd(openat(dst.Dir(), out.tempLeaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, wanted & 0777));
+        if (out.fd.valid()) {
+            out.permissionsSet = CreatedMode(wanted) == wanted;
+            return true;
+        }
         if (errno != EEXIST) break;
     }
     out.tempLeaf.clear();
@@ -163,9 +159,9 @@ bool Fill(file_t in, Output& out, const struct stat& src, Flush flush) {
 // Copies into a new output until the source stays the same from the first
 // byte to the last; a source that changed is read once more.
 bool CopyUnchanged(file_t in, struct stat& src, const Place& dst, const std::string& target, Flush flush,
-                   Output& out) {
+                   bool named, Output& out) {
     for (int attempt = 0;; ++attempt) {
-        if (!MakeOutput(dst, target, src.st_mode, out)) return false;
+        if (!MakeOutput(dst, target, src.st_mode, named, out)) return false;
         struct stat after;
         bool ok = Fill(in, out, src, flush);
         if (ok && fstat(in, &after) != 0) {
@@ -235,22 +231,38 @@ bool PublishNew(const Place& dst, Output& out) {
     return true;
 }
 
-// Over the paired file, while the name still leads to it.
-bool PublishOver(const Place& dst, const TargetState& was, Output& out) {
-    if (!NameOutput(dst, out)) return false;
-    struct stat now;
-    if (fstatat(dst.Dir(), dst.leaf.c_str(), &now, 0) != 0 || !SameFile(now, was.st) ||
-        !Unchanged(was.st, now)) {
-        errno = EEXIST;
+// A new name, never over another file; where the name is taken, what took
+// it gives the error.
+bool PublishAsNew(const Place& dst, const std::string& target, const struct stat& src, Output& out) {
+    if (PublishNew(dst, out)) return true;
+    if (errno != EEXIST) CaptureErrno(target);
+    else if (LookAtTarget(dst, target, src, std::nullopt) != Name::Refused) SetError(err::FileExists);
+    return false;
+}
+
+// Over the listed file while the name still leads to it; where it has gone,
+// as a new file.
+bool PublishOver(const Place& dst, const std::string& target, const struct stat& src,
+                 const ListedTarget& listed, Output& out) {
+    if (!NameOutput(dst, out)) {
+        CaptureErrno(target);
         return false;
     }
-    if (renameat(dst.Dir(), out.tempLeaf.c_str(), dst.Dir(), dst.leaf.c_str()) != 0) return false;
+    switch (LookAtTarget(dst, target, src, listed)) {
+        case Name::Refused: return false;
+        case Name::Free: return PublishAsNew(dst, target, src, out);
+        case Name::Listed: break;
+    }
+    if (renameat(dst.Dir(), out.tempLeaf.c_str(), dst.Dir(), dst.leaf.c_str()) != 0) {
+        CaptureErrno(target);
+        return false;
+    }
     out.tempLeaf.clear();
     return true;
 }
 
-bool Publish(const Place& dst, const std::string& target, const TargetState& was, Flush flush,
-             Output& out) {
+bool Publish(const Place& dst, const std::string& target, const struct stat& src, const ListedTarget& listed,
+             Flush flush, Output& out) {
     // A named file is closed before it takes the target's name, so a failed
     // close leaves the target alone; one without a name needs its descriptor.
     if (!out.tempLeaf.empty() && !out.fd.Close()) {
@@ -258,9 +270,7 @@ bool Publish(const Place& dst, const std::string& target, const TargetState& was
         Discard(dst, out);
         return false;
     }
-    if (!(was.exists ? PublishOver(dst, was, out) : PublishNew(dst, out))) {
-        if (errno == EEXIST) SetError(err::FileExists);
-        else CaptureErrno(target);
+    if (listed ? !PublishOver(dst, target, src, listed, out) : !PublishAsNew(dst, target, src, out)) {
         Discard(dst, out);
         return false;
     }
@@ -327,13 +337,12 @@ bool CopyViaTemporary(const std::string& source, const std::string& target, cons
         return false;
     }
     const auto dst = PlaceOf(target);
-    TargetState was;
-    if (!dst || !CheckTarget(st, *dst, target, listed, was)) return false;
+    if (!dst) return false;
     for (;;) {
         Output out;
-        if (!CopyUnchanged(in.get(), st, *dst, target, flush, out)) return false;
+        if (!CopyUnchanged(in.get(), st, *dst, target, flush, listed.has_value(), out)) return false;
         unnamedUnlinkable = false;
-        if (Publish(*dst, target, was, flush, out)) break;
+        if (Publish(*dst, target, st, listed, flush, out)) break;
         if (!unnamedUnlinkable || lseek(in.get(), 0, SEEK_SET) != 0) return false;
         unnamedWorks = false;
     }

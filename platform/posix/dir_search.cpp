@@ -15,6 +15,12 @@
 
 namespace plat {
 
+namespace {
+
+bool IsDotEntry(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
+
+}  // namespace
+
 struct DirSearch::Impl {
     DIR* dir = nullptr;
     std::string mask;
@@ -99,6 +105,13 @@ bool DirSearch::Next(DirEntry& entry) {
             return false;
         }
         if (!WildcardMatch(impl_->mask, d->d_name)) continue;
+        if (IsDotEntry(d->d_name)) {
+            entry = DirEntry();
+            entry.name = d->d_name;
+            entry.attributes = AttrDirectory;
+            impl_->foundAny = true;
+            return true;
+        }
         struct stat st;
         bool dirLink = false;
         if (!StatEntry(dirfd(impl_->dir), d, st, dirLink)) {
@@ -111,6 +124,7 @@ bool DirSearch::Next(DirEntry& entry) {
         entry.size = static_cast<std::uint64_t>(st.st_size);
         entry.attributes = posix::AttributesOf(st, entry.name) | (dirLink ? AttrReparse : 0u);
         entry.lastWrite = posix::DosTimeOf(st);
+        entry.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
         impl_->foundAny = true;
         return true;
     }

@@ -24,7 +24,8 @@ bool File::Open(const std::string& path, Mode mode) {
     if (IsOpen()) Close();
     int flags = O_CLOEXEC;
     switch (mode) {
-    case Mode::Read: flags |= O_RDONLY; break;
+    case Mode::Read:
+    case Mode::ReadListed: flags |= O_RDONLY; break;
     case Mode::Create: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case Mode::Append: flags |= O_WRONLY | O_APPEND; break;
     }

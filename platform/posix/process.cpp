@@ -31,4 +31,6 @@ std::vector<std::string> UsualArguments(int argc, char** argv) {
 
 void SetStdoutBinary() {}
 
+bool StdoutIsConsole() { return isatty(STDOUT_FILENO) == 1; }
+
 }  // namespace plat

@@ -46,4 +46,9 @@ void SetStdoutBinary() {
     _setmode(_fileno(stdout), _O_BINARY);
 }
 
+bool StdoutIsConsole() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 }  // namespace plat

@@ -62,7 +62,7 @@ TEST_F(BadTaskmillInput, ATaskListOfNulBytesIsOneSeparatorLine) {
     Step s = Run();
     EXPECT_EQ(s.output, "");
     EXPECT_EQ(s.exitCode, 0);
-    EXPECT_EQ(s.batch, "(none)");
+    EXPECT_EQ(s.batch, "");
     EXPECT_EQ(s.counter, "1\r\n");
     EXPECT_LT(s.peakKiB, ft::MemoryBoundKiB);
     s = Run();
@@ -93,12 +93,13 @@ TEST_F(BadTaskmillInput, EveryByteValueReachesTheBatchFileUnchanged) {
 TEST_F(BadTaskmillInput, MixedLineEndsEachEndOneLine) {
     // LF, CR LF, CR, and an LF then a CR, which leaves an empty line: a spacer.
     ts::WriteFile(dir / "TaskList.Txt", "a\r\nb\rc\nd\n\re\r");
-    const std::vector<std::string> batches = {"a", "b", "c", "d", "d", "e"};
+    const std::vector<std::string> batches = {Batch({"a", "Exit"}), Batch({"b", "Exit"}), Batch({"c", "Exit"}),
+                                              Batch({"d", "Exit"}), "", Batch({"e", "Exit"})};
     for (std::size_t t = 0; t < batches.size(); ++t) {
         SCOPED_TRACE("task " + std::to_string(t + 1));
         const Step s = Run();
         EXPECT_EQ(s.exitCode, 0);
-        EXPECT_EQ(s.batch, Batch({batches[t], "Exit"}));
+        EXPECT_EQ(s.batch, batches[t]);
         EXPECT_EQ(s.counter, std::to_string(t + 1) + "\r\n");
     }
     const Step end = Run();

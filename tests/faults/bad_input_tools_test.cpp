@@ -1,13 +1,15 @@
 // HOPTO, Isthere and Taskmill given argument vectors far outside the usual:
-// thousands of arguments, or one as long as the system passes on. Each is cut
-// or refused with the program's own message and exit code.
+// thousands of arguments, or one as long as the system passes on. Each is
+// taken whole, or refused with the program's own message and exit code.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/faults/bad_input.h"
 #include "tests/support/fixture.h"
+#include "tests/support/run.h"
 
 namespace {
 
@@ -37,7 +39,21 @@ TEST(BadToolArguments, HoptoRefusesThousandsOfArgumentsAndAnEndlessOne) {
     }
 }
 
-TEST(BadToolArguments, IsthereLooksAtTheFirst255CharactersOfAnEndlessPath) {
+TEST(BadToolArguments, HoptoWritesAnEndlessPathWhole) {
+    ts::TempDir dir;
+    // HOPTO writes its batch file next to itself, so it runs from a copy.
+    const std::filesystem::path built = ts::ProgramPath("HOPTO_EXE");
+    ts::MakeDirs(dir / "bin");
+    const std::string program = dir / ("bin/" + built.filename().string());
+    std::filesystem::copy_file(built, program);
+    const std::string path(ft::LongestArgument() - 3, 'x');
+    const ts::RunResult r = ts::Run(program, {"c:\\" + path}, dir.Path());
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ts::ReadFile(dir / "bin/WayhopTemp.Bat"), "C:\r\ncd \"\\" + std::string(path.size(), 'X') + "\"\r\n");
+}
+
+TEST(BadToolArguments, IsthereLooksAtTheWholeOfAnEndlessPath) {
     ts::TempDir dir;
     ts::MakeDirs(dir / "d");
     const std::string sep(1, ts::Sep());
@@ -49,9 +65,11 @@ TEST(BadToolArguments, IsthereLooksAtTheFirst255CharactersOfAnEndlessPath) {
     std::string repeated;
     while (repeated.size() < ft::LongestArgument()) repeated += "sub" + sep;
     const std::vector<Case> cases = {
-        // Separators in a row name the same directory; what follows the 255th character is not looked at.
-        {"a directory, then separators", "d" + std::string(ft::LongestArgument(), ts::Sep()), 0},
-        {"separators, then a missing name", "d" + std::string(300, ts::Sep()) + "missing", 0},
+        // Separators in a row name the same directory; the name after them counts, however far out.
+        {"a directory, then separators", "d" + std::string(250, ts::Sep()), 0},
+        {"separators past the 255th character, then a missing name", "d" + std::string(300, ts::Sep()) + "missing", 1},
+        {"endless separators, then a missing name",
+         "d" + std::string(ft::LongestArgument() - 8, ts::Sep()) + "missing", 1},
         {"a path that does not exist", repeated, 1},
     };
     for (const auto& c : cases) {

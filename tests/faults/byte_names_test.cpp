@@ -64,7 +64,8 @@ TEST_F(ByteNames, TaskmillWritesTheBatchFileItsArgumentNames) {
     }
     EXPECT_EQ(ts::ReadFile(dir / (low + ".bat")), "echo one\r\nExit\r\n");
     EXPECT_EQ(ts::ReadFile(dir / (high + ".bat")), "echo two\r\nExit\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 4);
+    // The two batch files, the task list, its counter and its lock file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 5);
 }
 
 TEST_F(ByteNames, TaskmillCutsAnEndlessBatchFileNameTo255Characters) {

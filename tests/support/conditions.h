@@ -34,6 +34,11 @@ inline bool CanRedirectInBatchFiles() { return HasCommandInterpreter(); }
 inline bool NamesIgnoreCase() { return IsWindowsBuild(); }
 // A file can carry a hidden attribute apart from its name (Windows).
 inline bool HasHiddenAttribute() { return IsWindowsBuild(); }
+// A name may hold "*" and "?" (POSIX); Windows refuses them.
+inline bool NamesMayHoldWildcards() { return !IsWindowsBuild(); }
+// A directory search tells each entry's device and inode (POSIX); a Windows
+// search does not, so the identity is asked for by path.
+inline bool SearchTellsIdentity() { return !IsWindowsBuild(); }
 // A writable directory on another file system than path (POSIX: /dev/shm when
 // it is a file system of its own), or "" when there is none.
 std::string OtherFileSystemThan(const std::string& path);
@@ -52,5 +57,11 @@ bool ReachesPathsOfAnyLength();
 // walks paths step by step and has none; Wine hands every path, long form or
 // not, to its host whole, so there the host's own limit (4096) holds.
 std::size_t HostPathLimit();
+// A file can be made unreadable to the program under test, in the same way
+// as a directory (CanMakeUnreadableDirectories).
+inline bool CanMakeUnreadableFiles() { return CanMakeUnreadableDirectories(); }
+// Another program can hold a shared lock on a file that leaves it readable
+// to all (POSIX flock and fcntl read locks, which are advisory).
+inline bool HasReadLocks() { return !IsWindowsBuild(); }
 
 }  // namespace ts

@@ -1,5 +1,6 @@
 // A batch script that calls Taskmill until the task list is done and runs
-// each batch file it writes, as the program is meant to be used.
+// each batch file it writes, as the program is meant to be used: the output
+// file is never deleted between runs.
 #include <gtest/gtest.h>
 
 #include "tests/support/conditions.h"
@@ -10,7 +11,7 @@
 namespace tm_test {
 namespace {
 
-TEST(TaskmillBatch, ALoopPerformsEveryTaskInOrderAndStopsAtTheEnd) {
+TEST(TaskmillBatch, ALoopPerformsEveryTaskOnceInOrderAndStopsAtTheEnd) {
     if (!ts::HasCommandInterpreter()) GTEST_SKIP() << "needs the command interpreter";
     ts::TempDir dir;
     ts::WriteFile(dir / "TaskList.Txt", L({
@@ -19,10 +20,16 @@ TEST(TaskmillBatch, ALoopPerformsEveryTaskInOrderAndStopsAtTheEnd) {
         "2",
         "echo two",
         "  echo three",
+        "",
+        "@absent x",
         "@say four five",
+        "@empty",
         "echo six",
     }));
     ts::WriteFile(dir / "say.bat", L({"echo %A", "echo %B"}));
+    ts::WriteFile(dir / "empty.bat", "");
+    // The child interpreter is started with /q so that it does not echo the
+    // commands it runs; otherwise this is the loop of the documentation.
     ts::WriteFile(dir / "loop.bat", L({
         "@echo off",
         ":next",
@@ -34,9 +41,9 @@ TEST(TaskmillBatch, ALoopPerformsEveryTaskInOrderAndStopsAtTheEnd) {
         "echo finished",
     }));
     const auto result = ts::RunBatch(dir / "loop.bat", dir.Path());
-    // The separator leaves the batch file of task one, which runs again.
-    EXPECT_EQ(result.output, L({"one", "one", "two", "three", "four", "five", "six", "finished"}));
-    EXPECT_EQ(ts::ReadFile(dir / "TaskList.Dat"), L({"5"}));
+    EXPECT_EQ(result.output, L({"one", "two", "three", "Error: The requested template file (absent.bat) was not found,",
+                                " so the tasklist.txt line has been skipped.", "four", "five", "six", "finished"}));
+    EXPECT_EQ(ts::ReadFile(dir / "TaskList.Dat"), L({"8"}));
     EXPECT_EQ(ts::ReadFile(dir / "step.bat"), L({"echo six", "Exit"}));
 }
 

@@ -2,6 +2,7 @@
 // leave the counter and the output batch file as they were.
 #include <gtest/gtest.h>
 
+#include "tests/support/conditions.h"
 #include "tests/taskmill/taskmill_case.h"
 
 namespace tm_test {
@@ -20,6 +21,23 @@ INSTANTIATE_TEST_SUITE_P(Taskmill, FailedWrites, ::testing::Values(
          {{"TaskList.Txt", L({"@t a b"})}, {"t.bat", L({"%A"})}, {"out.bat", L({"old"})},
           {"MasterRecord.Txt", "<directory>"}},
          Denied, 5, {}}),
+    CaseName());
+
+class UnreadableFiles : public ::testing::TestWithParam<Case> {};
+TEST_P(UnreadableFiles, EndTheRunWithTheErrorNumberAndWriteNothing) {
+    if (!ts::CanMakeUnreadableFiles()) GTEST_SKIP() << "needs an ordinary user, for whom permissions hold";
+    RunCase(GetParam());
+}
+
+const Files Readable = {{"TaskList.Txt", L({"echo one", "@t x", "echo three"})}, {"TaskList.Dat", L({"1"})},
+                        {"t.bat", L({"echo %A"})}, {"out.bat", L({"old"})}, {"notes.txt", "n"}};
+
+INSTANTIATE_TEST_SUITE_P(Taskmill, UnreadableFiles, ::testing::Values(
+    Case{"AllReadablePerformsTheTask", Readable, "", 0,
+         {{"out.bat", L({"echo x"})}, {"TaskList.Dat", L({"2"})}}, {"out"}, {"notes.txt"}},
+    Case{"CounterIsNotTakenAsZero", Readable, Denied, 5, {}, {"out"}, {"TaskList.Dat"}},
+    Case{"TaskListIsNotTakenAsMissing", Readable, Denied, 5, {}, {"out"}, {"TaskList.Txt"}},
+    Case{"TemplateIsNotTakenAsMissing", Readable, Denied, 5, {}, {"out"}, {"t.bat"}}),
     CaseName());
 
 }  // namespace

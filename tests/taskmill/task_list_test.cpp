@@ -8,7 +8,10 @@ namespace tm_test {
 namespace {
 
 const std::string ThreeTasks = L({"echo one", "echo two", "echo three"});
+const std::string SevenTasks =
+    L({"echo 1", "echo 2", "echo 3", "echo 4", "echo 5", "echo 6", "echo 7"});
 const std::string Exit = "Exit\r\n";
+const std::string NotANumber = L({"ERROR: Task counter in TaskList.Dat file is not a number."});
 
 class Counter : public ::testing::TestWithParam<Case> {};
 TEST_P(Counter, PicksTheTaskAfterTheStoredNumber) { RunCase(GetParam()); }
@@ -29,15 +32,54 @@ INSTANTIATE_TEST_SUITE_P(Taskmill, Counter, ::testing::Values(
     Case{"CounterKeptInSixteenBits",
          {{"TaskList.Txt", ThreeTasks}, {"TaskList.Dat", L({"65537"})}}, "", 0,
          {{"out.bat", L({"echo two", "Exit"})}, {"TaskList.Dat", L({"2"})}}},
-    Case{"TextCounterCountsAsZero",
-         {{"TaskList.Txt", ThreeTasks}, {"TaskList.Dat", L({"three"})}}, "", 0,
-         {{"out.bat", L({"echo one", "Exit"})}, {"TaskList.Dat", L({"1"})}}},
     Case{"EmptyCounterCountsAsZero",
          {{"TaskList.Txt", ThreeTasks}, {"TaskList.Dat", ""}}, "", 0,
          {{"out.bat", L({"echo one", "Exit"})}, {"TaskList.Dat", L({"1"})}}},
-    Case{"TooLargeDecimalCountsAsZero",
-         {{"TaskList.Txt", ThreeTasks}, {"TaskList.Dat", L({"2147483648"})}}, "", 0,
+    Case{"CounterOfBlanksAndLineEndsCountsAsZero",
+         {{"TaskList.Txt", ThreeTasks}, {"TaskList.Dat", " \t\r\n\r\n  "}}, "", 0,
          {{"out.bat", L({"echo one", "Exit"})}, {"TaskList.Dat", L({"1"})}}},
+    Case{"CounterOfOnlyAByteOrderMarkCountsAsZero",
+         {{"TaskList.Txt", ThreeTasks}, {"TaskList.Dat", "\xEF\xBB\xBF"}}, "", 0,
+         {{"out.bat", L({"echo one", "Exit"})}, {"TaskList.Dat", L({"1"})}}},
+    Case{"NumberEndsAtACtrlZ",
+         {{"TaskList.Txt", SevenTasks}, {"TaskList.Dat", "6\x1a"}}, "", 0,
+         {{"out.bat", L({"echo 7", "Exit"})}, {"TaskList.Dat", L({"7"})}}},
+    Case{"NumberEndsAtACtrlZBeforeMoreDigits",
+         {{"TaskList.Txt", SevenTasks}, {"TaskList.Dat", "2\x1a" "5\r\n"}}, "", 0,
+         {{"out.bat", L({"echo 3", "Exit"})}, {"TaskList.Dat", L({"3"})}}},
+    Case{"CtrlZBeforeTheNumberEndsTheFile",
+         {{"TaskList.Txt", SevenTasks}, {"TaskList.Dat", "  \x1a" "5\r\n"}}, "", 0,
+         {{"out.bat", L({"echo 1", "Exit"})}, {"TaskList.Dat", L({"1"})}}},
+    Case{"ThreeHundredBlanksBeforeTheNumber",
+         {{"TaskList.Txt", SevenTasks}, {"TaskList.Dat", Repeat(" ", 300) + "3\r\n"}}, "", 0,
+         {{"out.bat", L({"echo 4", "Exit"})}, {"TaskList.Dat", L({"4"})}}},
+    Case{"ThreeHundredLineEndsAndTabsBeforeTheNumber",
+         {{"TaskList.Txt", SevenTasks}, {"TaskList.Dat", Repeat("\t\r\n", 300) + "3"}}, "", 0,
+         {{"out.bat", L({"echo 4", "Exit"})}, {"TaskList.Dat", L({"4"})}}},
+    Case{"ByteOrderMarkBeforeTheNumber",
+         {{"TaskList.Txt", SevenTasks}, {"TaskList.Dat", "\xEF\xBB\xBF" "3\r\n"}}, "", 0,
+         {{"out.bat", L({"echo 4", "Exit"})}, {"TaskList.Dat", L({"4"})}}},
+    Case{"BaseTwoAndSignedCounters",
+         {{"TaskList.Txt", SevenTasks}, {"TaskList.Dat", "+%101"}}, "", 0,
+         {{"out.bat", L({"echo 6", "Exit"})}, {"TaskList.Dat", L({"6"})}}},
+    Case{"TextCounterIsRejected",
+         {{"TaskList.Txt", ThreeTasks}, {"TaskList.Dat", L({"abc"})}, {"out.bat", "old\r\n"}},
+         NotANumber, 1, {}},
+    Case{"NumberFollowedByLettersIsRejected",
+         {{"TaskList.Txt", ThreeTasks}, {"TaskList.Dat", L({"2x"})}}, NotANumber, 1, {}},
+    Case{"TooLargeDecimalIsRejected",
+         {{"TaskList.Txt", ThreeTasks}, {"TaskList.Dat", L({"2147483648"})}}, NotANumber, 1, {}},
+    Case{"WordLongerThanATextIsRejected",
+         {{"TaskList.Txt", ThreeTasks}, {"TaskList.Dat", Repeat("0", 300) + "1"}}, NotANumber, 1, {}},
+    Case{"Utf16CounterWithoutAMarkIsRejected",
+         {{"TaskList.Txt", ThreeTasks}, {"TaskList.Dat", std::string("3\0\r\0\n\0", 6)}}, NotANumber, 1, {}},
+    Case{"Utf16CounterIsRejected",
+         {{"TaskList.Txt", ThreeTasks}, {"TaskList.Dat", std::string("\xFF\xFE" "3\0\r\0\n\0", 8)},
+          {"out.bat", "old\r\n"}},
+         L({"ERROR: TaskList.Dat is UTF-16 text; save it as ANSI or UTF-8."}), 1, {}},
+    Case{"CounterThatIsADirectoryIsARuntimeError",
+         {{"TaskList.Txt", ThreeTasks}, {"TaskList.Dat", "<directory>"}, {"out.bat", "old\r\n"}},
+         L({"Runtime error 5 at 0x........"}), 5, {}},
     Case{"NegativeCounterIsRejected",
          {{"TaskList.Txt", ThreeTasks}, {"TaskList.Dat", L({"-1"})}, {"out.bat", "old\r\n"}},
          L({"ERROR: Task counter -1 in TaskList.Dat file is outside 0 to 32766."}), 1, {}},
@@ -47,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Taskmill, Counter, ::testing::Values(
     Case{"ExhaustedListEndsWithOneAndKeepsTheCounter",
          {{"TaskList.Txt", ThreeTasks}, {"TaskList.Dat", L({"3"})}, {"out.bat", "old\r\n"}}, "", 1, {}},
     Case{"MissingTaskListEndsWithOne",
-         {{"TaskList.Dat", L({"2"})}}, "", 1, {}}),
+         {{"TaskList.Dat", L({"2"})}}, "", 1, {}},
+    Case{"TaskListThatIsADirectoryIsARuntimeError",
+         {{"TaskList.Txt", "<directory>"}, {"TaskList.Dat", L({"2"})}}, L({"Runtime error 5 at 0x........"}), 5,
+         {{"TaskList.Lck", ""}}}),
     CaseName());
 
 class TaskKinds : public ::testing::TestWithParam<Case> {};
@@ -108,25 +153,25 @@ INSTANTIATE_TEST_SUITE_P(Taskmill, TaskKinds, ::testing::Values(
     CaseName());
 
 class Spacers : public ::testing::TestWithParam<Case> {};
-TEST_P(Spacers, AdvanceTheCounterAndLeaveTheOutput) { RunCase(GetParam()); }
+TEST_P(Spacers, AdvanceTheCounterAndWriteAnEmptyOutputFile) { RunCase(GetParam()); }
 
 const std::string Old = "old\r\n";
 
 INSTANTIATE_TEST_SUITE_P(Taskmill, Spacers, ::testing::Values(
     Case{"EqualSignsSeparator",
-         {{"TaskList.Txt", L({"=====", "x"})}, {"out.bat", Old}}, "", 0, {{"TaskList.Dat", L({"1"})}}},
+         {{"TaskList.Txt", L({"=====", "x"})}, {"out.bat", Old}}, "", 0, {{"out.bat", ""}, {"TaskList.Dat", L({"1"})}}},
     Case{"LongIndentedSeparator",
-         {{"TaskList.Txt", L({"   ----------", "x"})}, {"out.bat", Old}}, "", 0, {{"TaskList.Dat", L({"1"})}}},
+         {{"TaskList.Txt", L({"   ----------", "x"})}, {"out.bat", Old}}, "", 0, {{"out.bat", ""}, {"TaskList.Dat", L({"1"})}}},
     Case{"AtSignSeparatorIsNoTemplate",
-         {{"TaskList.Txt", L({"@@@@@", "x"})}, {"out.bat", Old}}, "", 0, {{"TaskList.Dat", L({"1"})}}},
+         {{"TaskList.Txt", L({"@@@@@", "x"})}, {"out.bat", Old}}, "", 0, {{"out.bat", ""}, {"TaskList.Dat", L({"1"})}}},
     Case{"BlankLineInTheMiddle",
          {{"TaskList.Txt", L({"echo one", "", "echo three"})}, {"TaskList.Dat", L({"1"})}, {"out.bat", Old}},
-         "", 0, {{"TaskList.Dat", L({"2"})}}},
+         "", 0, {{"out.bat", ""}, {"TaskList.Dat", L({"2"})}}},
     Case{"LineOfSpacesInTheMiddle",
          {{"TaskList.Txt", L({"echo one", "    ", "echo three"})}, {"TaskList.Dat", L({"1"})}, {"out.bat", Old}},
-         "", 0, {{"TaskList.Dat", L({"2"})}}},
-    Case{"NoOutputFileIsCreated",
-         {{"TaskList.Txt", L({"=====", "x"})}}, "", 0, {{"TaskList.Dat", L({"1"})}}}),
+         "", 0, {{"out.bat", ""}, {"TaskList.Dat", L({"2"})}}},
+    Case{"MissingOutputFileIsCreatedEmpty",
+         {{"TaskList.Txt", L({"=====", "x"})}}, "", 0, {{"out.bat", ""}, {"TaskList.Dat", L({"1"})}}}),
     CaseName());
 
 class NotSeparators : public ::testing::TestWithParam<Case> {};
@@ -144,6 +189,37 @@ INSTANTIATE_TEST_SUITE_P(Taskmill, NotSeparators, ::testing::Values(
          {{"TaskList.Txt", L({"===== "})}}, "", 0, {{"out.bat", L({"===== ", "Exit"})}, {"TaskList.Dat", L({"1"})}}},
     Case{"MixedCharacters",
          {{"TaskList.Txt", L({"==-=="})}}, "", 0, {{"out.bat", L({"==-==", "Exit"})}, {"TaskList.Dat", L({"1"})}}}),
+    CaseName());
+
+// Text as UTF-16, little-endian or big-endian, for ASCII text.
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+    std::string text = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) text += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return text;
+}
+
+const std::string Utf16ListError = L({"ERROR: TaskList.Txt is UTF-16 text; save it as ANSI or UTF-8."});
+
+class Encodings : public ::testing::TestWithParam<Case> {};
+TEST_P(Encodings, AreReadAsUtf8OrRejected) { RunCase(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Taskmill, Encodings, ::testing::Values(
+    Case{"Utf8MarkBeforeABlockCount",
+         {{"TaskList.Txt", "\xEF\xBB\xBF" + L({"2", "echo a", "echo b", "echo c"})}}, "", 0,
+         {{"out.bat", L({"echo a", "echo b", "Exit"})}, {"TaskList.Dat", L({"1"})}}},
+    Case{"TaskAfterAUtf8MarkedBlock",
+         {{"TaskList.Txt", "\xEF\xBB\xBF" + L({"2", "echo a", "echo b", "echo c"})}, {"TaskList.Dat", L({"1"})}},
+         "", 0, {{"out.bat", L({"echo c", "Exit"})}, {"TaskList.Dat", L({"2"})}}},
+    Case{"Utf8MarkBeforeATemplateTask",
+         {{"TaskList.Txt", "\xEF\xBB\xBF" + L({"@t x"})}, {"t.bat", L({"echo %A"})}}, "", 0,
+         {{"out.bat", L({"echo x"})}, {"TaskList.Dat", L({"1"})}}},
+    Case{"Utf8TextIsKeptAsItIs",
+         {{"TaskList.Txt", "\xEF\xBB\xBF" + L({"echo caf\xC3\xA9"})}}, "", 0,
+         {{"out.bat", L({"echo caf\xC3\xA9", "Exit"})}, {"TaskList.Dat", L({"1"})}}},
+    Case{"Utf16LittleEndianListIsRejected",
+         {{"TaskList.Txt", Utf16(L({"echo one"}), false)}, {"out.bat", "old\r\n"}}, Utf16ListError, 1, {}},
+    Case{"Utf16BigEndianListIsRejected",
+         {{"TaskList.Txt", Utf16(L({"echo one"}), true)}, {"TaskList.Dat", L({"1"})}}, Utf16ListError, 1, {}}),
     CaseName());
 
 const std::string Long300 = Repeat("x", 250) + "echo " + Repeat("y", 45);

@@ -8,6 +8,7 @@
 
 #include "tests/support/fixture.h"
 #include "tests/support/run.h"
+#include "tests/support/special_trees.h"
 
 namespace fs = std::filesystem;
 
@@ -78,13 +79,25 @@ void RunCase(const Case& c) {
     ts::TempDir dir;
     MakeFixture(dir, c.fixture);
     Files expected = c.fixture;
+    // Every run that finds a task list takes its lock, whose file stays.
+    if (c.fixture.count("TaskList.Txt") && !c.fixture.count("TaskList.Lck")) expected["TaskList.Lck"] = "";
     for (const auto& [name, contents] : c.changes) {
         if (contents)
             expected[name] = *contents;
         else
             expected.erase(name);
     }
-    const auto result = ts::Run(ts::ProgramPath("TASKMILL_EXE"), c.args, dir.Path());
+    const std::string program = ts::ProgramPath("TASKMILL_EXE");
+    ts::RunResult result;
+    if (c.unreadable.empty()) {
+        result = ts::Run(program, c.args, dir.Path());
+    } else {
+        fs::permissions(dir.Path(), fs::perms::all);
+        for (const auto& name : c.unreadable) fs::permissions(dir / name, fs::perms::none);
+        result = ts::RunSpecial(program, c.args, dir.Path(), true);
+        for (const auto& name : c.unreadable)
+            fs::permissions(dir / name, fs::perms::owner_read | fs::perms::owner_write);
+    }
     EXPECT_EQ(Visible(MaskAddress(result.output)), Visible(c.output));
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(Dump(ReadTree(dir.Path())), Dump(expected));

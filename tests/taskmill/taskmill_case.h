@@ -20,6 +20,9 @@ struct Case {
     int exitCode = 0;
     Changes changes;
     std::vector<std::string> args = {"out"};
+    // Files whose permissions let no one read them; the run is then made as
+    // an ordinary user, in a directory that everyone may write.
+    std::vector<std::string> unreadable = {};
 };
 
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -29,7 +32,8 @@ std::string L(const std::vector<std::string>& lines);
 std::string Repeat(const std::string& line, int times);
 
 // Runs the case in a fresh directory and checks output, exit code and the
-// whole resulting tree.
+// whole resulting tree. Where the fixture holds "TaskList.Txt", the lock file
+// "TaskList.Lck" (empty) is expected too.
 void RunCase(const Case& c);
 
 // For INSTANTIATE_TEST_SUITE_P.

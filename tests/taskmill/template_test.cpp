@@ -2,6 +2,7 @@
 // mismatch warnings on standard output and in "MasterRecord.Txt".
 #include <gtest/gtest.h>
 
+#include "tests/support/conditions.h"
 #include "tests/taskmill/taskmill_case.h"
 
 namespace tm_test {
@@ -119,19 +120,58 @@ INSTANTIATE_TEST_SUITE_P(Taskmill, Mismatches, ::testing::Values(
     CaseName());
 
 class NothingToWrite : public ::testing::TestWithParam<Case> {};
-TEST_P(NothingToWrite, LeavesTheOutputAndAdvancesTheCounter) { RunCase(GetParam()); }
+TEST_P(NothingToWrite, WritesAnEmptyOutputFileAndAdvancesTheCounter) { RunCase(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Taskmill, NothingToWrite, ::testing::Values(
     Case{"MissingTemplate",
          {{"TaskList.Txt", L({"@absent a", "echo two"})}, {"out.bat", L({"old"})}}, NotFound("absent.bat"), 0,
-         {{"TaskList.Dat", Dat1}}},
+         {{"out.bat", ""}, {"TaskList.Dat", Dat1}}},
     Case{"SpaceAfterTheAtSignLooksForDotBat",
-         {{"TaskList.Txt", L({"@ a"})}, {"out.bat", L({"old"})}}, NotFound(".bat"), 0, {{"TaskList.Dat", Dat1}}},
+         {{"TaskList.Txt", L({"@ a"})}, {"out.bat", L({"old"})}}, NotFound(".bat"), 0, {{"out.bat", ""}, {"TaskList.Dat", Dat1}}},
     Case{"EmptyTemplate",
-         {{"TaskList.Txt", L({"@t a"})}, {"t.bat", ""}, {"out.bat", L({"old"})}}, "", 0, {{"TaskList.Dat", Dat1}}},
+         {{"TaskList.Txt", L({"@t a"})}, {"t.bat", ""}, {"out.bat", L({"old"})}}, "", 0, {{"out.bat", ""}, {"TaskList.Dat", Dat1}}},
     Case{"TemplateOfOneEmptyLine",
-         {{"TaskList.Txt", L({"@t a"})}, {"t.bat", L({""})}}, "", 0, {{"TaskList.Dat", Dat1}}}),
+         {{"TaskList.Txt", L({"@t a"})}, {"t.bat", L({""})}}, "", 0, {{"out.bat", ""}, {"TaskList.Dat", Dat1}}}),
     CaseName());
+
+class TemplateFiles : public ::testing::TestWithParam<Case> {};
+TEST_P(TemplateFiles, AreReadOrRefusedBeforeAnythingIsWritten) { RunCase(GetParam()); }
+
+const std::string Old = L({"old"});
+
+INSTANTIATE_TEST_SUITE_P(Taskmill, TemplateFiles, ::testing::Values(
+    Case{"TemplateInAMissingDirectoryIsNotFound",
+         {{"TaskList.Txt", L({"@no/t a"})}, {"out.bat", Old}}, NotFound("no/t.bat"), 0,
+         {{"out.bat", ""}, {"TaskList.Dat", Dat1}}},
+    Case{"TemplateThatIsADirectoryIsARuntimeError",
+         {{"TaskList.Txt", L({"@t a"})}, {"t.bat", "<directory>"}, {"out.bat", Old}},
+         L({"Runtime error 5 at 0x........"}), 5, {}},
+    Case{"Utf8MarkOfATemplateIsSkipped",
+         {{"TaskList.Txt", L({"@t x"})}, {"t.bat", "\xEF\xBB\xBF" + L({"%A here"})}}, "", 0,
+         {{"out.bat", L({"x here"})}, {"TaskList.Dat", Dat1}}},
+    Case{"Utf16TemplateIsRejected",
+         {{"TaskList.Txt", L({"@t x"})}, {"t.bat", std::string("\xFF\xFE%\0A\0\r\0\n\0", 10)}, {"out.bat", Old}},
+         L({"ERROR: t.bat is UTF-16 text; save it as ANSI or UTF-8."}), 1, {}},
+    Case{"OutputFileThatIsTheTemplateIsRefused",
+         {{"TaskList.Txt", L({"@t2 X Y"})}, {"t2.bat", L({"echo %A %B"})}},
+         L({"ERROR: Output file t2.bat is the template file."}), 1, {}, {"t2"}},
+    Case{"OutputFileThatNamesTheTemplateAnotherWayIsRefused",
+         {{"TaskList.Txt", L({"@sub/t2 X"})}, {"sub", "<directory>"}, {"sub/t2.bat", L({"echo %A"})}},
+         L({"ERROR: Output file sub/./t2.bat is the template file."}), 1, {}, {"sub/./t2"}},
+    Case{"RefusedTemplateWritesNoWarning",
+         {{"TaskList.Txt", L({"@t2 X Y Z"})}, {"t2.bat", L({"echo %A %D"})}},
+         L({"ERROR: Output file t2.bat is the template file."}), 1, {}, {"t2"}},
+    Case{"OutputBesideTheTemplateIsWritten",
+         {{"TaskList.Txt", L({"@t2 X Y"})}, {"t2.bat", L({"echo %A %B"})}}, "", 0,
+         {{"t3.bat", L({"echo X Y"})}, {"TaskList.Dat", Dat1}}, {"t3"}}),
+    CaseName());
+
+TEST(TemplateFileCase, OutputNameInOtherLetterCaseIsTheTemplateWhereNamesIgnoreCase) {
+    if (!ts::NamesIgnoreCase()) GTEST_SKIP() << "names of other letter case are other files";
+    RunCase(Case{"OtherCase",
+                 {{"TaskList.Txt", L({"@t2 X"})}, {"t2.bat", L({"echo %A"})}},
+                 L({"ERROR: Output file T2.bat is the template file."}), 1, {}, {"T2"}});
+}
 
 class LongTemplates : public ::testing::TestWithParam<Case> {};
 TEST_P(LongTemplates, FitTheLineStoreOrAreRejected) { RunCase(GetParam()); }

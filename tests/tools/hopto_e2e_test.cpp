@@ -2,6 +2,8 @@
 // usage lines and the write-failure report, and the exit codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -69,12 +71,47 @@ TEST_F(HoptoTest, DriveAndPathAreWrittenAsTwoLines) {
         {"1:\\x", "1:\r\ncd \"\\X\"\r\n"},
         {"e:\\dir\\", "E:\r\ncd \"\\DIR\\\"\r\n"},
         {"f:\\caf\xE9\\m\xFC" "ller", "F:\r\ncd \"\\CAF\xE9\\M\xFC" "LLER\"\r\n"},
+        {"d:\\h\\100% done", "D:\r\ncd \"\\H\\100%% DONE\"\r\n"},
+        {"d:\\%comspec%", "D:\r\ncd \"\\%%COMSPEC%%\"\r\n"},
+        {"d:\\a & echo b | c > d", "D:\r\ncd \"\\A & ECHO B | C > D\"\r\n"},
     };
     for (const auto& c : cases) ExpectBatch(c.arg, c.batch);
 }
 
-TEST_F(HoptoTest, ArgumentIsCutAt255CharactersBeforeItIsWritten) {
-    ExpectBatch("c:\\" + std::string(297, 'x'), "C:\r\ncd \"\\" + std::string(252, 'X') + "\"\r\n");
+TEST_F(HoptoTest, LongArgumentIsWrittenWhole) {
+    for (const std::size_t length : {256u, 300u, 5000u})
+        ExpectBatch("c:\\" + std::string(length, 'x'), "C:\r\ncd \"\\" + std::string(length, 'X') + "\"\r\n");
+}
+
+// An argument with a double quote cannot be passed through the C runtime's
+// quoting on Windows; the suite's own rule takes it in single quotes.
+TEST_F(HoptoTest, DoubleQuoteOrControlCharacterInTheArgumentPrintsUsage) {
+    ts::WriteFile(BatchFile(), "before\r\n");
+    for (const std::string arg : {"D:\\H\" & echo INJECTED-1 & rem ", "c:\\a\"b", "\":\\x", "c:\\a\nb", "c:\\a\tb"}) {
+        const auto r = ts::IsWindowsBuild() ? ts::RunRaw(program_, "'" + arg + "'", work_) : Hop({arg});
+        EXPECT_EQ(r.output, kIllegal) << arg;
+        EXPECT_EQ(r.exitCode, 1) << arg;
+        EXPECT_EQ(ts::ReadFile(BatchFile()), "before\r\n") << arg;
+    }
+}
+
+// The batch file's path is longer than the texts the program keeps.
+TEST_F(HoptoTest, BatchFileInADeepProgramDirectoryGetsItsWholePath) {
+    const std::string name = "WayhopTemp.Bat";
+    // 257 characters: past 255, short of the 260 that needs Windows' long form.
+    const std::size_t filler = 257 - dir_.Path().size() - 2 - name.size();
+    const std::string deepBin = dir_ / std::string(filler, 'd');
+    const std::string program = tools_test::CopyProgram("HOPTO_EXE", deepBin);
+    const std::string batch = deepBin + ts::Sep() + name;
+    ASSERT_EQ(batch.size(), 257u);
+    const auto r = ts::Run(program, {"c:\\x"}, work_);
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ts::ReadFile(batch), "C:\r\ncd \"\\X\"\r\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(deepBin)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{std::filesystem::path(program).filename().string(), name}));
 }
 
 TEST_F(HoptoTest, BatchFileLandsInTheProgramDirectoryNotTheCurrentOne) {

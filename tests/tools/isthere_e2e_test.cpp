@@ -93,14 +93,30 @@ TEST_F(IsthereTest, WrongArgumentCountPrintsTheHelpLinesAndGivesTwo) {
     }
 }
 
-TEST_F(IsthereTest, ArgumentIsCutAt255Characters) {
-    // The first 255 characters name sub (through "/." steps); the rest would
-    // name a missing directory, but is never looked at.
-    std::string arg = "sub";
-    while (arg.size() < 255) arg += std::string(1, ts::Sep()) + ".";
-    arg.resize(255);
-    EXPECT_EQ(ExitCodeFor(arg + ts::Sep() + "missing"), 0);
-    EXPECT_EQ(ExitCodeFor(arg.substr(0, 250) + ts::Sep() + "missing"), 1);
+TEST_F(IsthereTest, LongArgumentIsUsedWhole) {
+    // sub/dd is a directory and sub/d a file: a cut at 255 characters would
+    // name the file (or sub itself), the whole argument names the directory.
+    ts::MakeDirs(dir_ / "sub/dd");
+    ts::WriteFile(dir_ / "sub/d", "file");
+    const std::string step = std::string(1, ts::Sep()) + ".";
+    std::string steps = "sub";
+    while (steps.size() + step.size() <= 253) steps += step;
+    steps += std::string(253 - steps.size(), ts::Sep());
+    const std::string toFile = steps + ts::Sep() + "d", toDir = steps + ts::Sep() + "dd";
+    ASSERT_EQ(toFile.size(), 255u);
+    EXPECT_EQ(ExitCodeFor(toFile), 1);
+    EXPECT_EQ(ExitCodeFor(toDir), 0);
+    EXPECT_EQ(ExitCodeFor(toDir + ts::Sep() + "missing"), 1);
+    EXPECT_EQ(ExitCodeFor(steps + ts::Sep() + "missing"), 1);
+}
+
+TEST_F(IsthereTest, MissingNameAfterALongExistingPathGivesOne) {
+    // LP/<243 a>/bbbbbbbb, 255 characters, exists; its missing child lies past them.
+    ts::MakeDirs(dir_ / ("LP/" + std::string(243, 'a') + "/bbbbbbbb"));
+    const std::string relative = "LP" + std::string(1, ts::Sep()) + std::string(243, 'a') + ts::Sep() + "bbbbbbbb";
+    ASSERT_EQ(relative.size(), 255u);
+    EXPECT_EQ(ExitCodeFor(relative), 0);
+    EXPECT_EQ(ExitCodeFor(relative + ts::Sep() + "nonexistent"), 1);
 }
 
 // The command line exactly as typed, split by the programs' own rule.

@@ -9,5 +9,6 @@
 void RunAbort(std::string_view message) {
     std::cout << "Program halted by RunAbort, with following error message:" << EndLine;
     std::cout << "  " << message << EndLine;
+    std::cout.flush();
     std::exit(1);
 }

@@ -5,7 +5,9 @@
 #include <ostream>
 #include <string_view>
 
-// Writes a line feed and flushes, so each line is out before the program goes on.
+// Writes a line feed; to a console it also flushes, so each line is out as it
+// ends. Output to a file or pipe is flushed before a "/c" question, at a halt
+// and at the end of the run.
 std::ostream& EndLine(std::ostream& out);
 
 // Prints "Program halted by RunAbort, with following error message:", then two

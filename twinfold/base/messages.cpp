@@ -1,11 +1,16 @@
 #include <iostream>
 
+#include "platform/process.h"
+
 #include "twinfold/base/halt.h"
 #include "twinfold/base/text_helpers.h"
 
+// A console shows each line as it ends; a file or pipe takes the output in
+// blocks, and the stream is flushed before a question, at a halt and at the end.
 std::ostream& EndLine(std::ostream& out) {
+    static const bool lineByLine = plat::StdoutIsConsole();
     out.put('\n');
-    out.flush();
+    if (lineByLine) out.flush();
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -57,5 +58,6 @@ int TwinfoldMain(int argc, char** argv) {
     else
         ReadDirectArgs(args);
     for (const auto& pair : Plan().Pairs) RunTopLevelPair(pair);
+    std::cout.flush();
     return NormalExitCode();
 }

@@ -104,20 +104,31 @@ bool IsWalkable(const plat::DirEntry& entry) {
 // when it read every name, and nothing has changed them since unless the
 // other side's recursion ran first (it may create or remove directories
 // here), so only then, or when no scan read every name, is the directory
-// read again, into names. Nothing when that read failed.
-const std::vector<std::string>* SubdirNames(const FileList& scan, CommonSubdirs common,
-                                            std::vector<std::string>& names) {
-    if (scan.SubdirsSeen && common == CommonSubdirs::Process) return &scan.Subdirs;
+// read again, into again. Nothing when that read failed.
+struct SubdirSet {
+    const std::vector<std::string>& names;
+    const std::vector<plat::FileIdentity>& ids;  // unknown where 0
+};
+struct ReadAgain {
+    std::vector<std::string> names;
+    std::vector<plat::FileIdentity> ids;
+};
+
+std::optional<SubdirSet> SubdirsOf(const FileList& scan, CommonSubdirs common, ReadAgain& again) {
+    if (scan.SubdirsSeen && common == CommonSubdirs::Process) return SubdirSet{scan.Subdirs, scan.SubdirIds};
     plat::DirSearch search(scan.MyPath + "*");
     plat::DirEntry entry;
     while (search.Next(entry))
-        if (IsWalkable(entry)) names.push_back(entry.name);
+        if (IsWalkable(entry)) {
+            again.names.push_back(entry.name);
+            again.ids.push_back(entry.identity);
+        }
     const plat::SearchEnd end = search.End();
     // A side that was missing when its list was made may still be.
     if (end == plat::SearchEnd::Complete || (end == plat::SearchEnd::Missing && scan.ReadResult == ListRead::Missing))
-        return &names;
+        return SubdirSet{again.names, again.ids};
     CouldNotRead(scan);
-    return nullptr;
+    return std::nullopt;
 }
 
 std::string WithoutTrailingSeparator(const std::string& path) {
@@ -156,10 +167,11 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
     const bool scansSide1 = &scan == &list1;
     const FileList& other = scansSide1 ? list2 : list1;
     const plat::DirectoryIdentity& otherTop = scansSide1 ? top.Side2 : top.Side1;
-    std::vector<std::string> readAgain;
-    const std::vector<std::string>* names = SubdirNames(scan, common, readAgain);
-    if (!names) return false;
-    for (const std::string& name : *names) {
+    ReadAgain readAgain;
+    const std::optional<SubdirSet> subdirs = SubdirsOf(scan, common, readAgain);
+    if (!subdirs) return false;
+    for (std::size_t i = 0; i < subdirs->names.size(); ++i) {
+        const std::string& name = subdirs->names[i];
         if (Options().SkipSubdirs && IsSkippedSubdir(name[0])) continue;
         const std::string otherDir = other.MyPath + name;
         const unsigned otherAttributes = plat::GetAttributes(otherDir).value_or(0);
@@ -168,7 +180,7 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
         // The scan of side 1 has processed this pair already.
         if (common == CommonSubdirs::Skip && otherIsRealDir) continue;
         // A side nested in the other must not be walked as its own subdirectory.
-        if (otherTop.SameAs(scan.MyPath + name)) continue;
+        if (otherTop.SameAs(scan.MyPath + name, subdirs->ids[i])) continue;
         if (!IsSafePair(list1.MyPath + name, list2.MyPath + name, otherDir, otherAttributes)) continue;
         std::string child1, child2;
         Join5(child1, list1.MyPath, name, sep, childFiles, {});

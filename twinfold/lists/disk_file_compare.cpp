@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "platform/file_io.h"
 #include "twinfold/base/halt.h"
@@ -25,13 +26,15 @@ long long ReadFull(plat::File& file, unsigned char* buf, std::size_t n) {
 
 // One pair of buffers for the whole run: comparisons run one at a time. They
 // start on page boundaries: the system copies into an unaligned buffer at a
-// third less speed.
+// third less speed. Each has a page to spare past the block, for the bytes
+// that tell a file grown since it was listed.
 unsigned char* Buffer(int which) {
     constexpr std::size_t kPage = 4096;
-    static const std::unique_ptr<unsigned char[]> block(new unsigned char[2 * CompareBlockSize + kPage]);
+    constexpr std::size_t kStride = CompareBlockSize + kPage;
+    static const std::unique_ptr<unsigned char[]> block(new unsigned char[2 * kStride + kPage]);
     const auto start = reinterpret_cast<std::uintptr_t>(block.get());
     unsigned char* aligned = block.get() + ((kPage - start % kPage) % kPage);
-    return aligned + static_cast<std::size_t>(which) * CompareBlockSize;
+    return aligned + static_cast<std::size_t>(which) * kStride;
 }
 
 CompareResult Unreadable(const std::string& path) {
@@ -39,59 +42,77 @@ CompareResult Unreadable(const std::string& path) {
     return ContentsUnreadable;
 }
 
+// Reads exactly n bytes; a file that ends sooner is not the file listed.
+bool ReadExactly(plat::File& file, unsigned char* buf, std::size_t n) {
+    return ReadFull(file, buf, n) == static_cast<long long>(n);
+}
+
 struct Side {
     const std::string& path;
     plat::File& file;
-    const unsigned char* data;
-    std::size_t count;
+    unsigned char* data;
 };
 
-// The shorter file ended within this block. Under "/ctrlz" the files are equal
-// when the longer one is the shorter one and exactly one more byte, Ctrl-Z.
-CompareResult CompareTail(const Side& shorter, const Side& longer) {
-    if (!Options().CtrlZ || longer.count - shorter.count > 1) return ContentsDiffer;
-    if (longer.count == CompareBlockSize) {
-        unsigned char probe;
-        const long long more = ReadFull(longer.file, &probe, 1);
-        if (more < 0) return Unreadable(longer.path);
-        if (more > 0) return ContentsDiffer;
+// The blocks the two files share in full, in step; the first that differs
+// decides.
+std::optional<CompareResult> CompareWholeBlocks(const Side& a, const Side& b, std::uint64_t blocks) {
+    for (std::uint64_t i = 0; i < blocks; ++i) {
+        if (!ReadExactly(a.file, a.data, CompareBlockSize)) return Unreadable(a.path);
+        if (!ReadExactly(b.file, b.data, CompareBlockSize)) return Unreadable(b.path);
+        if (std::memcmp(a.data, b.data, CompareBlockSize) != 0) return ContentsDiffer;
     }
-    // The extra byte is judged before the bytes the two blocks share.
-    if (longer.data[shorter.count] != CtrlZChar) {
+    return std::nullopt;
+}
+
+// Reads the last n bytes a file was listed with, asking for one more: a file
+// that still has bytes past them grew since it was listed, and a comparison
+// of what it was could say "equal" of a file whose new data the other side
+// lacks. On a regular file a read stops short only at its end, so this costs
+// no call of its own.
+bool ReadListedEnd(plat::File& file, unsigned char* buf, std::size_t n) {
+    std::size_t got = 0;
+    do {
+        const long long r = file.Read(buf + got, n + 1 - got);
+        if (r < 0 || (r == 0 && got < n)) return false;
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    } while (got < n);
+    return got == n;
+}
+
+// The block in which the shorter file ends: count bytes of it, and under
+// "/ctrlz" the longer one's single extra byte, which must be Ctrl-Z; that
+// byte is judged before the bytes the two blocks share.
+CompareResult CompareLastBlock(const Side& shorter, const Side& longer, std::size_t count, bool extra) {
+    if (!ReadListedEnd(shorter.file, shorter.data, count)) return Unreadable(shorter.path);
+    if (!ReadListedEnd(longer.file, longer.data, count + (extra ? 1 : 0))) return Unreadable(longer.path);
+    if (extra && longer.data[count] != CtrlZChar) {
         std::cout << "Failed to match because extra char not CtrlZ." << EndLine;
         return ContentsDiffer;
     }
-    if (std::memcmp(shorter.data, longer.data, shorter.count) != 0) return ContentsDiffer;
-    return ContentsEqual;
+    return std::memcmp(shorter.data, longer.data, count) == 0 ? ContentsEqual : ContentsDiffer;
 }
 
-CompareResult CompareOpen(const std::string& first, plat::File& a, const std::string& second,
-                          plat::File& b) {
-    unsigned char* bufA = Buffer(0);
-    unsigned char* bufB = Buffer(1);
-    for (;;) {
-        const long long ca = ReadFull(a, bufA, CompareBlockSize);
-        if (ca < 0) return Unreadable(first);
-        const long long cb = ReadFull(b, bufB, CompareBlockSize);
-        if (cb < 0) return Unreadable(second);
-        const Side sa{first, a, bufA, static_cast<std::size_t>(ca)};
-        const Side sb{second, b, bufB, static_cast<std::size_t>(cb)};
-        if (ca < cb) return CompareTail(sa, sb);
-        if (cb < ca) return CompareTail(sb, sa);
-        if (std::memcmp(bufA, bufB, sa.count) != 0) return ContentsDiffer;
-        if (sa.count < CompareBlockSize) return ContentsEqual;
-    }
+// The files are read up to the sizes listed and no further.
+CompareResult CompareOpen(const Side& a, std::uint64_t sizeA, const Side& b, std::uint64_t sizeB) {
+    const std::uint64_t shorterSize = sizeA < sizeB ? sizeA : sizeB;
+    const std::uint64_t apart = sizeA < sizeB ? sizeB - sizeA : sizeA - sizeB;
+    if (apart > (Options().CtrlZ ? 1u : 0u)) return ContentsDiffer;
+    if (const auto decided = CompareWholeBlocks(a, b, shorterSize / CompareBlockSize)) return *decided;
+    const std::size_t count = static_cast<std::size_t>(shorterSize % CompareBlockSize);
+    return sizeA <= sizeB ? CompareLastBlock(a, b, count, apart == 1) : CompareLastBlock(b, a, count, true);
 }
 
 }  // namespace
 
-CompareResult DiskFileCompare(const std::string& first, const std::string& second) {
+CompareResult DiskFileCompare(const std::string& first, std::uint64_t firstSize, const std::string& second,
+                              std::uint64_t secondSize) {
     plat::File a, b;
-    const bool openA = a.Open(first, plat::File::Mode::Read);
-    const bool openB = b.Open(second, plat::File::Mode::Read);
+    const bool openA = a.Open(first, plat::File::Mode::ReadListed);
+    const bool openB = b.Open(second, plat::File::Mode::ReadListed);
     if (!Options().Quiet)
         std::cout << "Comparing file " << first << " with " << second << EndLine;
     if (!openA) return Unreadable(first);
     if (!openB) return Unreadable(second);
-    return CompareOpen(first, a, second, b);
+    return CompareOpen(Side{first, a, Buffer(0)}, firstSize, Side{second, b, Buffer(1)}, secondSize);
 }

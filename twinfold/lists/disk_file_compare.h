@@ -1,6 +1,7 @@
 // Byte comparison of two files, read in step in large blocks.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 enum CompareResult : int {
@@ -15,5 +16,8 @@ constexpr std::size_t CompareBlockSize = 1 << 20;
 constexpr unsigned char CtrlZChar = 26;
 
 // Under "/ctrlz" a file equals the same file followed by one Ctrl-Z byte.
-// Writes "Comparing file ..." unless "/q".
-CompareResult DiskFileCompare(const std::string& first, const std::string& second);
+// Writes "Comparing file ..." unless "/q". The sizes are those the lists
+// hold: the files are read that far and no further, and one that ends sooner
+// is not the file listed (unreadable, with the warning).
+CompareResult DiskFileCompare(const std::string& first, std::uint64_t firstSize, const std::string& second,
+                              std::uint64_t secondSize);

@@ -63,7 +63,7 @@ TEST_F(CompareTest, ContentsDecideWithTheCtrlZRuleOnWholeFiles) {
         ts::WriteFile(dir / "two", c.second);
         Options().CtrlZ = c.ctrlZ;
         lt::CoutCapture out;
-        EXPECT_EQ(DiskFileCompare(dir / "one", dir / "two"), c.expected) << c.what;
+        EXPECT_EQ(DiskFileCompare(dir / "one", c.first.size(), dir / "two", c.second.size()), c.expected) << c.what;
         EXPECT_EQ(out.Text(), "Comparing file " + (dir / "one") + " with " + (dir / "two") + "\n" + c.extraOutput)
             << c.what;
     }
@@ -76,7 +76,7 @@ TEST_F(CompareTest, QuietDropsTheComparingLineButNotTheCtrlZLine) {
     Options().Quiet = true;
     Options().CtrlZ = true;
     lt::CoutCapture out;
-    EXPECT_EQ(DiskFileCompare(dir / "one", dir / "two"), ContentsDiffer);
+    EXPECT_EQ(DiskFileCompare(dir / "one", 3, dir / "two", 4), ContentsDiffer);
     EXPECT_EQ(out.Text(), Failed);
 }
 
@@ -87,24 +87,56 @@ TEST_F(CompareTest, FileThatCannotBeOpenedIsNamedInAWarning) {
     Options().Quiet = true;
     {
         lt::CoutCapture out;
-        EXPECT_EQ(DiskFileCompare(gone, present), ContentsUnreadable);
+        EXPECT_EQ(DiskFileCompare(gone, 0, present, 0), ContentsUnreadable);
         EXPECT_EQ(out.Text(), "WARNING: Could not read file " + gone + "\n");
     }
     {
         lt::CoutCapture out;
-        EXPECT_EQ(DiskFileCompare(present, gone), ContentsUnreadable);
+        EXPECT_EQ(DiskFileCompare(present, 0, gone, 0), ContentsUnreadable);
         EXPECT_EQ(out.Text(), "WARNING: Could not read file " + gone + "\n");
     }
     {
         lt::CoutCapture out;
-        EXPECT_EQ(DiskFileCompare(gone, gone + "2"), ContentsUnreadable);
+        EXPECT_EQ(DiskFileCompare(gone, 0, gone + "2", 0), ContentsUnreadable);
         EXPECT_EQ(out.Text(), "WARNING: Could not read file " + gone + "\n");
     }
     // A directory opens on POSIX but cannot be read; on Windows it does not open.
     ts::MakeDirs(dir / "sub");
     lt::CoutCapture out;
-    EXPECT_EQ(DiskFileCompare(present, dir / "sub"), ContentsUnreadable);
+    EXPECT_EQ(DiskFileCompare(dir / "sub", 4, dir / "sub", 4), ContentsUnreadable);
     EXPECT_EQ(out.Text(), "WARNING: Could not read file " + (dir / "sub") + "\n");
+}
+
+// The list's sizes bound the reading: a file that has shrunk since is not the
+// file listed, and what a file has grown by is not read.
+// A file that is no longer as long as it was listed is not the file listed:
+// it is neither equal nor different, or a file grown since could be taken
+// for equal and its new data deleted with it.
+TEST_F(CompareTest, AFileNotOfItsListedSizeIsNeitherEqualNorDifferent) {
+    const std::size_t B = CompareBlockSize;
+    const struct {
+        const char* what;
+        std::string first, second;
+        std::uint64_t listedFirst, listedSecond;
+        CompareResult expected;
+        const char* warns;  // the file named in the warning, or ""
+    } cases[] = {
+        {"second shorter than listed", "hello", "hell", 5, 5, ContentsUnreadable, "two"},
+        {"second shorter than listed, past a block", Block(B + 9), Block(B), B + 9, B + 9, ContentsUnreadable, "two"},
+        {"second grown past the listed size", "hello", "hello world", 5, 5, ContentsUnreadable, "two"},
+        {"both grown past a whole block", Block(B) + "a", Block(B) + "b", B, B, ContentsUnreadable, "one"},
+        {"both as listed, a whole block", Block(B), Block(B), B, B, ContentsEqual, ""},
+    };
+    Options().Quiet = true;
+    for (const auto& c : cases) {
+        ts::TempDir dir;
+        ts::WriteFile(dir / "one", c.first);
+        ts::WriteFile(dir / "two", c.second);
+        lt::CoutCapture out;
+        EXPECT_EQ(DiskFileCompare(dir / "one", c.listedFirst, dir / "two", c.listedSecond), c.expected) << c.what;
+        EXPECT_EQ(out.Text(), *c.warns ? "WARNING: Could not read file " + (dir / c.warns) + "\n" : "")
+            << c.what;
+    }
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ public:
     // directory again. SubdirsSeen is false when no search took every name.
     bool SubdirsSeen = false;
     std::vector<std::string> Subdirs;
+    std::vector<plat::FileIdentity> SubdirIds;  // one for each of Subdirs
     ListRead ReadResult = ListRead::Complete;
 
 private:
@@ -123,6 +124,11 @@ public:
     // The move between drives: a copy pass, then a delete pass over the files
     // that the copy pass copied.
     void MoveByCopyThenDelete(const std::string& targetDir);
+
+private:
+    enum class DirectoryTest { WhereNeeded, Always };
+    // False when the list must be read again with DirectoryTest::Always.
+    bool OpenAs(const std::string& fileSet, DirectoryTest test);
 };
 
 // The list factory: halts with "Packed file lists not implemented." when the

@@ -26,7 +26,10 @@ struct Pair {
     bool SizeGate() const {
         return Options().CtrlZ ? std::llabs(a.Size - b.Size) <= 1 : SameSize();
     }
-    CompareResult Bytes() const { return DiskFileCompare(mine.MyPath + a.Name, other.MyPath + b.Name); }
+    CompareResult Bytes() const {
+        return DiskFileCompare(mine.MyPath + a.Name, static_cast<std::uint64_t>(a.Size), other.MyPath + b.Name,
+                               static_cast<std::uint64_t>(b.Size));
+    }
 };
 
 enum class Verdict { NotMarked, Marked, MarkedWithPartner };

@@ -6,6 +6,7 @@
 #include "platform/dir_search.h"
 #include "platform/dos_time.h"
 #include "platform/file_system.h"
+#include "platform/wildcard.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
@@ -55,15 +56,33 @@ bool FirstIsDirectory(const std::string& element, const plat::DirSearch& search,
 }
 
 // The rest of a search into the list; pending says that entry holds one
-// already found.
-void TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, bool noteSubdirs,
-                 FileList& list) {
+// already found. True when a directory of the name literal was among them.
+bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, bool noteSubdirs,
+                 const std::string& literal, FileList& list) {
+    bool literalDir = false;
     for (; pending || search.Next(entry); pending = false) {
-        if ((entry.attributes & LeftOut) == 0)
+        if ((entry.attributes & LeftOut) == 0) {
             list.Files.push_back(EntryFrom(entry));
-        else if (noteSubdirs && IsWalkable(entry))
+            continue;
+        }
+        literalDir = literalDir || ((entry.attributes & plat::AttrDirectory) && entry.name == literal);
+        if (noteSubdirs && IsWalkable(entry)) {
             list.Subdirs.push_back(entry.name);
+            list.SubdirIds.push_back(entry.identity);
+        }
     }
+    return literalDir;
+}
+
+// A first element whose last part has wildcards is a directory only where a
+// directory has exactly that name. Such a directory shows in the search of
+// the mask itself when the mask matches its own text, so that search stands
+// in for the directory test, which would find nothing.
+std::string MaskThatMatchesItself(const std::string& element) {
+    if (EndsSeparated(element)) return {};
+    const std::string mask = SplitMaskPath(element).Mask;
+    if (mask.find_first_of("*?") == std::string::npos || !plat::WildcardMatch(mask, mask)) return {};
+    return mask;
 }
 
 }  // namespace
@@ -74,12 +93,17 @@ bool IsaDir(const std::string& path) {
 }
 
 void Disk_FileList::Open(const std::string& fileSet) {
+    if (!OpenAs(fileSet, DirectoryTest::WhereNeeded)) OpenAs(fileSet, DirectoryTest::Always);
+}
+
+bool Disk_FileList::OpenAs(const std::string& fileSet, DirectoryTest test) {
     MyPath.clear();
     MyFiles.clear();
     Files.clear();
     // Most directories hold a few dozen files: this saves the first growths.
     Files.reserve(64);
     Subdirs.clear();
+    SubdirIds.clear();
     SubdirsSeen = false;
     ReadResult = ListRead::Complete;
     bool first = true;
@@ -87,14 +111,16 @@ void Disk_FileList::Open(const std::string& fileSet) {
         std::optional<plat::DirSearch> search;
         plat::DirEntry entry;
         bool pending = false;
-        if (first) {
+        const std::string literal =
+            first && test == DirectoryTest::WhereNeeded ? MaskThatMatchesItself(oneMask) : std::string();
+        if (first && literal.empty()) {
             // The directory test of the first element is the search that reads
             // the directory: it goes on from the entry it found.
             search.emplace(SearchAllPattern(oneMask));
             pending = search->Next(entry);
         }
         std::string mask;
-        if (first ? FirstIsDirectory(oneMask, *search, pending) : IsaDir(oneMask)) {
+        if (first ? search && FirstIsDirectory(oneMask, *search, pending) : IsaDir(oneMask)) {
             if (!first) RunAbort("Illegal to specify directory except in first position.");
             MyPath = WithSeparator(oneMask);
             mask = "*.*";
@@ -112,8 +138,10 @@ void Disk_FileList::Open(const std::string& fileSet) {
 
         const bool noteSubdirs = !SubdirsSeen && TakesEveryName(mask);
         if (!search) search.emplace(MyPath + mask);
-        TakeEntries(*search, entry, pending, noteSubdirs, *this);
+        // The first element named a directory after all: it is read as one.
+        if (TakeEntries(*search, entry, pending, noteSubdirs, literal, *this) && !literal.empty()) return false;
         NoteEnd(search->End(), *this);
         SubdirsSeen = SubdirsSeen || (noteSubdirs && search->End() == plat::SearchEnd::Complete);
     }
+    return true;
 }

@@ -182,6 +182,38 @@ TEST_F(OpenTest, SearchesOfEveryNameNoteTheSubdirectoriesOnce) {
     }
 }
 
+std::vector<std::string> SortedNames(const FileList& list);
+
+TEST_F(OpenTest, AFirstMaskThatIsADirectorysNameListsThatDirectory) {
+    if (!ts::NamesMayHoldWildcards()) GTEST_SKIP() << "no name holds wildcards here";
+    const std::string d = dir.Path() + ts::Sep();
+    EXPECT_EQ(SortedNames(Disk_FileList(d + "*.*")), (std::vector<std::string>{"a.txt", "b.txt", "c.doc"}));
+    ts::WriteFile(dir / "*.*/inner.txt", "i");
+    ts::WriteFile(dir / "?.txt/q.txt", "q");
+    const struct {
+        const char* mask;
+        std::vector<std::string> names;
+    } cases[] = {{"*.*", {"inner.txt"}}, {"?.txt", {"q.txt"}}, {"*.txt", {"a.txt", "b.txt"}}};
+    for (const auto& c : cases) {
+        const Disk_FileList list(d + c.mask);
+        EXPECT_EQ(SortedNames(list), c.names) << c.mask;
+        EXPECT_EQ(list.MyPath, c.names.size() == 1 ? d + c.mask + ts::Sep() : d) << c.mask;
+    }
+}
+
+TEST_F(OpenTest, NotedSubdirectoriesCarryTheirIdentity) {
+    if (!ts::SearchTellsIdentity()) GTEST_SKIP() << "the search does not tell identities here";
+    ts::MakeDirs(dir / "other");
+    const Disk_FileList list(dir.Path());
+    ASSERT_EQ(list.Subdirs.size(), list.SubdirIds.size());
+    for (std::size_t i = 0; i < list.Subdirs.size(); ++i) {
+        const plat::DirectoryIdentity mine(dir / list.Subdirs[i]);
+        // No path to query: the identity alone answers.
+        EXPECT_TRUE(mine.SameAs("", list.SubdirIds[i])) << list.Subdirs[i];
+        EXPECT_FALSE(mine.SameAs("", list.SubdirIds[1 - i])) << list.Subdirs[i];
+    }
+}
+
 std::vector<std::string> SortedNames(const FileList& list) {
     std::vector<std::string> names;
     for (const auto& f : list.Files) names.push_back(f.Name);

@@ -40,6 +40,7 @@ set(SUITE_TEST_ENVIRONMENT
   "HOPTO_EXE=$<TARGET_FILE:HOPTO>"
   "TASKMILL_EXE=$<TARGET_FILE:Taskmill>"
   "ISTHERE_EXE=$<TARGET_FILE:Isthere>"
+  "HOLD_OPEN_EXE=$<TARGET_FILE:hold_open>"
   "WINEDEBUG=-all")
 
 function(suite_test name)

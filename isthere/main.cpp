@@ -1,3 +1,7 @@
 #include "isthere/isthere.h"
+#include "platform/program_text.h"
 
-int main(int argc, char** argv) { return IsthereMain(argc, argv); }
+int main(int argc, char** argv) {
+    plat::SetUpProgramText(plat::ProgramText::Utf8);
+    return IsthereMain(argc, argv);
+}

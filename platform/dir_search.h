@@ -12,8 +12,9 @@
 // clear. Only "/" separates the directory part from the mask. A directory part
 // of any length is read (see posix/at_path.h). "." and ".." are not looked
 // at: directories of size 0 and the earliest time.
-// Windows: FindFirstFileA / FindNextFileA, names in the ANSI code page; a
-// junction, directory link or mount point carries the reparse bit.
+// Windows: FindFirstFileW / FindNextFileW, names converted to UTF-8, patterns
+// of any length (the long form past the short limit); a junction, directory
+// link or mount point carries the reparse bit.
 //
 // When Next answers false, End() says why the search ended: Complete when
 // nothing (more) matched, Missing when the directory does not exist (or is no

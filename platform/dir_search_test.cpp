@@ -23,13 +23,19 @@ namespace fs = std::filesystem;
 using plat::testing::VectorSource;
 
 // The Windows build searches with the system's own matcher (Wine's here) and
-// hands over names in the ANSI code page; the POSIX build matches by rule.
+// hands over names in UTF-8; the POSIX build matches by rule.
 bool SearchUsesSystemMatcher() { return ts::IsWindowsBuild(); }
-bool NamesInAnsiCodePage() { return ts::IsWindowsBuild(); }
+// Windows names cannot hold the search's special characters or end in a dot
+// or a blank.
+bool NamesHoldEveryCharacter() { return !ts::IsWindowsBuild(); }
 bool NamesAreCaseSensitive() { return !ts::IsWindowsBuild(); }
 bool HasHiddenAndSystemBits() { return ts::IsWindowsBuild(); }
 bool FollowsSymbolicLinks() { return !ts::IsWindowsBuild(); }
 bool HasFifos() { return !ts::IsWindowsBuild(); }
+// A directory name longer than any file system holds: Windows takes it in the
+// long form and finds no such directory; POSIX refuses it as too long, which
+// counts as unreadable.
+bool OverlongNamesAreMissing() { return ts::IsWindowsBuild(); }
 
 std::vector<plat::DirEntry> Search(const std::string& pattern) {
     std::vector<plat::DirEntry> found;
@@ -58,44 +64,18 @@ void Touch(const std::string& path, const std::string& contents = "x\n") {
     ASSERT_TRUE(f.Close());
 }
 
-// UTF-8 to code page 1252, or false when a character has no place in it.
-bool ToCp1252(const std::string& utf8, std::string& out) {
-    static const std::map<char32_t, char> k80 = {
-        {0x20AC, '\x80'}, {0x0160, '\x8A'}, {0x0152, '\x8C'}, {0x017D, '\x8E'},
-        {0x0161, '\x9A'}, {0x0153, '\x9C'}, {0x017E, '\x9E'}, {0x0178, '\x9F'}};
-    out.clear();
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        char32_t cp = b;
-        std::size_t len = 1;
-        if (b >= 0xF0) cp = b & 0x07, len = 4;
-        else if (b >= 0xE0) cp = b & 0x0F, len = 3;
-        else if (b >= 0xC0) cp = b & 0x1F, len = 2;
-        for (std::size_t k = 1; k < len && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
-        i += len;
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) out += static_cast<char>(cp);
-        else if (k80.count(cp)) out += k80.at(cp);
-        else return false;
-    }
-    return true;
-}
-
 // A name as this build's search hands it over, or false when the build's
 // file system cannot hold it.
 bool Spelled(const std::string& utf8, std::string& out) {
-    if (!NamesInAnsiCodePage()) {
-        out = utf8;
-        return true;
-    }
+    out = utf8;
+    if (NamesHoldEveryCharacter()) return true;
     if (utf8.find_first_of("<>:\"|?*\\/") != std::string::npos && utf8 != "." && utf8 != "..") return false;
-    if (utf8 != "." && utf8 != ".." && (utf8.back() == '.' || utf8.back() == ' ')) return false;
-    return ToCp1252(utf8, out);
+    return utf8 == "." || utf8 == ".." || (utf8.back() != '.' && utf8.back() != ' ');
 }
 
-// A pattern as this build writes it: in the ANSI code page on Windows; with
-// "/" for the table's "\" on POSIX, where only "/" separates.
+// A pattern as this build writes it: with "/" for the table's "\" on POSIX,
+// where only "/" separates.
 bool SpelledPattern(const std::string& utf8, std::string& out) {
-    if (NamesInAnsiCodePage()) return ToCp1252(utf8, out);
     out = utf8;
     if (!plat::IsSeparator('\\')) std::replace(out.begin(), out.end(), '\\', '/');
     return true;
@@ -277,7 +257,8 @@ TEST(DirSearch, TellsNoMatchFromAMissingOrUnreadableDirectory) {
         {dir / "*.doc", plat::SearchEnd::Complete, false},
         {dir / "nosuch/*.*", plat::SearchEnd::Missing, false},
         {dir / "a.txt/*.*", plat::SearchEnd::Missing, false},
-        {dir / (tooLong + "/*.*"), plat::SearchEnd::Unreadable, false},
+        {dir / (tooLong + "/*.*"), OverlongNamesAreMissing() ? plat::SearchEnd::Missing : plat::SearchEnd::Unreadable,
+         false},
     };
     for (const Case& c : cases) {
         std::size_t found = 0;

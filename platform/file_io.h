@@ -4,6 +4,7 @@
 // (also a directory opened as a file), 32 sharing violation (Windows).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace plat {
@@ -32,6 +33,8 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
+    // Windows: reads share reading, writing and deletion, so a file that
+    // another program holds open (a log being written) can still be read.
     [[nodiscard]] bool Open(const std::string& path, Mode mode);
     // Bytes read into buf (0 at the end), or -1 on failure.
     [[nodiscard]] long long Read(void* buf, std::size_t n);

@@ -2,6 +2,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -11,6 +12,12 @@ std::string ProgramFilePath();
 // The raw command line as the process received it (Windows), or nothing
 // where the system hands over an argument vector instead (POSIX).
 std::optional<std::string> RawCommandLine();
+
+// The arguments after the program name as the C runtime's usual splitting
+// gives them (blanks and tabs separate, double quotes group, a backslash
+// before a quote stands for it). Windows: split from the wide command line and
+// converted to UTF-8, so no name is lost to the code page; POSIX: argv as is.
+std::vector<std::string> UsualArguments(int argc, char** argv);
 
 // Standard output takes bytes as written: no line-end translation.
 void SetStdoutBinary();

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/text_encoding.h"
+
 namespace plat {
 
 namespace {
@@ -16,6 +18,17 @@ constexpr PairRange kEvenUpper[] = {
     {0x0100, 0x012F}, {0x0132, 0x0137}, {0x014A, 0x0177}, {0x0182, 0x0185}, {0x01A0, 0x01A5},
     {0x01DE, 0x01EF}, {0x01F8, 0x021F}, {0x0222, 0x0233}, {0x0246, 0x024F}, {0x03D8, 0x03EF},
     {0x0460, 0x0481}, {0x048A, 0x04BF}, {0x04D0, 0x052F}, {0x1E00, 0x1E95}, {0x1EA0, 0x1EFF},
+    {0x2C80, 0x2CE3}, {0xA640, 0xA66D}, {0xA680, 0xA69B}, {0xA722, 0xA72F}, {0xA732, 0xA76F},
+};
+
+// Ranges whose upper case lies a fixed distance below.
+struct Shift {
+    char32_t first, last, by;
+};
+
+constexpr Shift kShifts[] = {
+    {0x0561, 0x0586, 0x30}, {0x2170, 0x217F, 0x10}, {0x24D0, 0x24E9, 26},
+    {0x2C30, 0x2C5E, 0x30}, {0xFF41, 0xFF5A, 0x20},
 };
 constexpr PairRange kOddUpper[] = {
     {0x0139, 0x0148}, {0x0179, 0x017E}, {0x01CD, 0x01DC}, {0x04C1, 0x04CE},
@@ -53,7 +66,21 @@ char32_t UpperCase(char32_t c) {
     if (InPairs(c, kOddUpper, sizeof kOddUpper / sizeof *kOddUpper, 1)) return c - 1;
     for (const Single& s : kSingles)
         if (s.lower == c) return s.upper;
+    for (const Shift& s : kShifts)
+        if (c >= s.first && c <= s.last) return c - s.by;
     return c;
+}
+
+std::string FoldNameCase(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t at = i;
+        char32_t cp = 0;
+        if (NextCodePoint(utf8, i, cp)) AppendUtf8(cp < 0x10000 ? UpperCase(cp) : cp, out);
+        else out += utf8[at];
+    }
+    return out;
 }
 
 }  // namespace plat

@@ -25,6 +25,10 @@ std::string ProgramFilePath() {
 
 std::optional<std::string> RawCommandLine() { return std::nullopt; }
 
+std::vector<std::string> UsualArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
 void SetStdoutBinary() {}
 
 bool StdoutIsConsole() { return isatty(STDOUT_FILENO) == 1; }

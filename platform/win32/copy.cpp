@@ -1,36 +1,19 @@
-// Win32 only: CreateFileA/ReadFile/WriteFile/SetFileTime/FlushFileBuffers/MoveFileExA for one file copy, and file identity.
+// Win32 only: CreateFileW/ReadFile/WriteFile/SetFileTime/FlushFileBuffers/MoveFileExW for one file copy, and file identity.
 #include "platform/win32/copy.h"
 
 #include <cstring>
 #include <memory>
 
 #include "platform/error.h"
+#include "platform/win32/handle.h"
 #include "platform/win32/os_error.h"
+#include "platform/win32/temporary.h"
 #include "platform/win32/times.h"
+#include "platform/win32/wide.h"
 
 namespace plat::win32 {
 
 namespace {
-
-class Handle {
-public:
-    explicit Handle(HANDLE h) : h_(h) {}
-    ~Handle() {
-        if (ok()) CloseHandle(h_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return h_; }
-    bool ok() const { return h_ != INVALID_HANDLE_VALUE; }
-    [[nodiscard]] bool Close() {
-        const HANDLE h = h_;
-        h_ = INVALID_HANDLE_VALUE;
-        return CloseHandle(h) != 0;
-    }
-
-private:
-    HANDLE h_;
-};
 
 constexpr DWORD kBlock = 1 << 20;
 
@@ -62,7 +45,7 @@ struct TargetState {
 // name, a hidden or system file.
 bool CheckTarget(const BY_HANDLE_FILE_INFORMATION& src, const std::string& target, const ListedTarget& listed,
                  TargetState& state) {
-    const DWORD attrs = GetFileAttributesA(target.c_str());
+    const DWORD attrs = GetFileAttributesW(SystemPath(target).c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES) return true;
     state.exists = IdentityOf(target, state.info);
     if (state.exists && SameFile(state.info, src)) {
@@ -126,7 +109,7 @@ bool Publish(const std::string& tempPath, const std::string& target, const Targe
         }
         how |= MOVEFILE_REPLACE_EXISTING;
     }
-    if (MoveFileExA(tempPath.c_str(), target.c_str(), how)) return true;
+    if (MoveFileExW(SystemPath(tempPath).c_str(), SystemPath(target).c_str(), how)) return true;
     const DWORD e = GetLastError();
     if (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS) SetError(err::FileExists);
     else CaptureLastError();
@@ -145,7 +128,7 @@ bool IsTemporaryName(const char* name) {
 }  // namespace
 
 bool IdentityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-    Handle h(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    Handle h(CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!h.ok() || !GetFileInformationByHandle(h.get(), &info)) {
         CaptureLastError();
@@ -166,7 +149,8 @@ bool StillListed(const BY_HANDLE_FILE_INFORMATION& info, const ListedFile& liste
 
 bool CopyViaTemporary(const std::string& source, const std::string& target, const ListedTarget& listed,
                       Flush flush, BY_HANDLE_FILE_INFORMATION* copied) {
-    Handle in(CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    Handle in(CreateFileW(SystemPath(source).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     BY_HANDLE_FILE_INFORMATION src;
     if (!in.ok() || !GetFileInformationByHandle(in.get(), &src)) {
@@ -178,7 +162,7 @@ bool CopyViaTemporary(const std::string& source, const std::string& target, cons
     std::string tempPath;
     if (!CopyUnchanged(in.get(), src, target, flush, tempPath)) return false;
     const DWORD attrs = src.dwFileAttributes & ~FILE_ATTRIBUTE_DIRECTORY;
-    if (!SetFileAttributesA(tempPath.c_str(), attrs ? attrs : FILE_ATTRIBUTE_NORMAL)) {
+    if (!SetFileAttributesW(SystemPath(tempPath).c_str(), attrs ? attrs : FILE_ATTRIBUTE_NORMAL)) {
         CaptureLastError();
         DiscardTemporary(tempPath);
         return false;
@@ -201,16 +185,17 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 int RemoveLeftoverTemporaries(const std::string& dir) {
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((dir + ".~tf*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(win32::SystemPath(dir + ".~tf*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return 0;
     int removed = 0;
     do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !win32::IsTemporaryName(found.cFileName)) continue;
-        const std::string path = dir + found.cFileName;
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (DeleteFileA(path.c_str())) ++removed;
-    } while (FindNextFileA(search, &found));
+        const std::string name = win32::Utf8FromWide(found.cFileName);
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !win32::IsTemporaryName(name.c_str())) continue;
+        const std::wstring path = win32::SystemPath(dir + name);
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (DeleteFileW(path.c_str())) ++removed;
+    } while (FindNextFileW(search, &found));
     FindClose(search);
     return removed;
 }

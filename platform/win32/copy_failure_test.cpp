@@ -1,4 +1,4 @@
-// Win32 only: tests that make a copy fail at its last step through a target held open by another handle.
+// Win32 only (CreateFileW, GetShortPathNameW): tests that make a copy fail at its last step through a target held open by another handle.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "platform/dir_search.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
+#include "platform/win32/wide.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST(CopyOneFile, AFailedReplaceLeavesTheTargetAsItWasAndNoTemporaryFile) {
     const std::string tree = ts::DumpTree(dir.Path());
     // Open without delete sharing, the target cannot be replaced once the
     // data has been copied.
-    HANDLE h = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileW(plat::win32::SystemPath(target).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     plat::DirSearch search(target);
     plat::DirEntry listed;
@@ -41,11 +42,11 @@ TEST(CopyOneFile, ANewTargetIsNotWrittenThroughAnotherNameOfAFile) {
     ts::WriteFile(dir / "dst/hidden.txt", "hidden");
     ts::SetHidden(dir / "dst/hidden.txt");
     std::vector<std::string> names = {"LONGFILENAME.TXT", "LongFileName.txt", "hidden.txt"};
-    char shortPath[MAX_PATH];
-    const std::string longPath = dir / "dst/longfilename.txt";
-    const DWORD n = GetShortPathNameA(longPath.c_str(), shortPath, MAX_PATH);
-    if (n > 0 && n < MAX_PATH && std::string(shortPath) != longPath) {
-        const std::string s(shortPath);
+    wchar_t shortPath[MAX_PATH];
+    const std::wstring longPath = plat::win32::WideFromUtf8(dir / "dst/longfilename.txt");
+    const DWORD n = GetShortPathNameW(longPath.c_str(), shortPath, MAX_PATH);
+    if (n > 0 && n < MAX_PATH && std::wstring(shortPath) != longPath) {
+        const std::string s = plat::win32::Utf8FromWide(shortPath);
         names.push_back(s.substr(s.find_last_of("\\/") + 1));
     }
     const std::string tree = ts::DumpTree(dir.Path());

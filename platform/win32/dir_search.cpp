@@ -1,4 +1,4 @@
-// Win32 only: FindFirstFileA/FindNextFileA and the local DOS time of each entry.
+// Win32 only: FindFirstFileW/FindNextFileW and the local DOS time of each entry.
 #include "platform/dir_search.h"
 
 #include <windows.h>
@@ -6,12 +6,13 @@
 #include "platform/error.h"
 #include "platform/win32/os_error.h"
 #include "platform/win32/times.h"
+#include "platform/win32/wide.h"
 
 namespace plat {
 
 struct DirSearch::Impl {
     HANDLE find = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAA data{};
+    WIN32_FIND_DATAW data{};
     bool pending = false;  // data holds an entry not yet handed out
     SearchEnd end = SearchEnd::Complete;
 };
@@ -31,14 +32,7 @@ SearchEnd EndFor(DWORD error) {
 }  // namespace
 
 DirSearch::DirSearch(const std::string& pattern) : impl_(std::make_unique<Impl>()) {
-    // No name is longer than 255 characters, so such a mask matches nothing;
-    // the system would refuse the whole pattern instead.
-    const std::size_t sep = pattern.find_last_of("\\/:");
-    if (pattern.size() - (sep == std::string::npos ? 0 : sep + 1) > MAX_PATH - 5) {
-        SetError(ERROR_FILE_NOT_FOUND);
-        return;
-    }
-    impl_->find = FindFirstFileA(pattern.c_str(), &impl_->data);
+    impl_->find = FindFirstFileW(win32::SystemPath(pattern).c_str(), &impl_->data);
     if (impl_->find == INVALID_HANDLE_VALUE) {
         impl_->end = EndFor(GetLastError());
         win32::CaptureLastError();
@@ -53,7 +47,7 @@ SearchEnd DirSearch::End() const { return impl_->end; }
 
 bool DirSearch::Next(DirEntry& entry) {
     if (impl_->find == INVALID_HANDLE_VALUE) return false;
-    if (!impl_->pending && !FindNextFileA(impl_->find, &impl_->data)) {
+    if (!impl_->pending && !FindNextFileW(impl_->find, &impl_->data)) {
         impl_->end = EndFor(GetLastError());
         win32::CaptureLastError();
         FindClose(impl_->find);
@@ -61,8 +55,8 @@ bool DirSearch::Next(DirEntry& entry) {
         return false;
     }
     impl_->pending = false;
-    const WIN32_FIND_DATAA& d = impl_->data;
-    entry.name = d.cFileName;
+    const WIN32_FIND_DATAW& d = impl_->data;
+    entry.name = win32::Utf8(d.cFileName);
     entry.size = (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
     // FILE_ATTRIBUTE_REPARSE_POINT is AttrReparse.
     entry.attributes = d.dwFileAttributes;

@@ -1,10 +1,13 @@
-// Win32 only: CreateFileA/ReadFile/WriteFile/CloseHandle and the replace-by-MoveFileExA of a whole file.
+// Win32 only: CreateFileW/ReadFile/WriteFile/CloseHandle and the replace-by-MoveFileExW of a whole file.
 #include "platform/file_io.h"
 
 #include <windows.h>
 
 #include "platform/error.h"
+#include "platform/win32/handle.h"
 #include "platform/win32/os_error.h"
+#include "platform/win32/temporary.h"
+#include "platform/win32/wide.h"
 
 namespace plat {
 
@@ -15,21 +18,21 @@ File::~File() {
 bool File::Open(const std::string& path, Mode mode) {
     if (IsOpen()) Close();
     DWORD access = GENERIC_READ, disposition = OPEN_EXISTING;
-    if (mode == Mode::Create) access = GENERIC_WRITE, disposition = CREATE_ALWAYS;
-    if (mode == Mode::Append) access = GENERIC_WRITE;
-    HANDLE h = CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
+    DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    if (mode == Mode::Create) access = GENERIC_WRITE, disposition = CREATE_ALWAYS, share = FILE_SHARE_READ;
+    if (mode == Mode::Append) access = GENERIC_WRITE, share = FILE_SHARE_READ;
+    win32::Handle h(CreateFileW(win32::SystemPath(path).c_str(), access, share, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.ok()) {
         win32::CaptureLastError();
         return false;
     }
-    if (mode == Mode::Append && SetFilePointer(h, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
+    if (mode == Mode::Append && SetFilePointer(h.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
         GetLastError() != NO_ERROR) {
         win32::CaptureLastError();
-        CloseHandle(h);
         return false;
     }
-    handle_ = h;
+    handle_ = h.release();
     return true;
 }
 
@@ -60,30 +63,32 @@ bool File::Close() {
         SetError(err::InvalidHandle);
         return false;
     }
-    const HANDLE h = handle_;
+    win32::Handle h(handle_);
     handle_ = kNoFile;
-    if (CloseHandle(h)) return true;
+    if (h.Close()) return true;
     win32::CaptureLastError();
     return false;
 }
 
 bool ReplaceFileContents(const std::string& path, const std::string& text) {
-    const DWORD attrs = GetFileAttributesA(path.c_str());
+    const std::wstring wpath = win32::SystemPath(path);
+    const DWORD attrs = GetFileAttributesW(wpath.c_str());
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
         SetError(err::AccessDenied);
         return false;
     }
     std::string temp;
-    HANDLE h = win32::CreateTemporaryBeside(path, temp);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    bool ok = win32::WriteAll(h, text.data(), text.size());
-    if (!CloseHandle(h) && ok) {
+    win32::Handle h = win32::CreateTemporaryBeside(path, temp);
+    if (!h.ok()) return false;
+    bool ok = win32::WriteAll(h.get(), text.data(), text.size());
+    if (!h.Close() && ok) {
         win32::CaptureLastError();
         ok = false;
     }
     // The temporary file was made hidden; the replacement is an ordinary file.
-    if (ok && SetFileAttributesA(temp.c_str(), attrs != INVALID_FILE_ATTRIBUTES ? attrs : FILE_ATTRIBUTE_NORMAL) &&
-        MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
+    const std::wstring wtemp = win32::SystemPath(temp);
+    if (ok && SetFileAttributesW(wtemp.c_str(), attrs != INVALID_FILE_ATTRIBUTES ? attrs : FILE_ATTRIBUTE_NORMAL) &&
+        MoveFileExW(wtemp.c_str(), wpath.c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;
     if (ok) win32::CaptureLastError();
     win32::DiscardTemporary(temp);

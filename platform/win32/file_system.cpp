@@ -1,4 +1,4 @@
-// Win32 only: GetFileAttributesA, DeleteFileA, CreateDirectoryA, RemoveDirectoryA, MoveFileExA and directory identity.
+// Win32 only: GetFileAttributesW, DeleteFileW, CreateDirectoryW, RemoveDirectoryW, MoveFileExW and directory identity.
 #include "platform/file_system.h"
 
 #include <windows.h>
@@ -7,11 +7,14 @@
 #include "platform/error.h"
 #include "platform/win32/copy.h"
 #include "platform/win32/os_error.h"
+#include "platform/win32/wide.h"
 
 namespace plat {
 
+using win32::SystemPath;
+
 std::optional<unsigned> GetAttributes(const std::string& path) {
-    const DWORD a = GetFileAttributesA(path.c_str());
+    const DWORD a = GetFileAttributesW(SystemPath(path).c_str());
     if (a == INVALID_FILE_ATTRIBUTES) {
         win32::CaptureLastError();
         return std::nullopt;
@@ -20,19 +23,19 @@ std::optional<unsigned> GetAttributes(const std::string& path) {
 }
 
 bool EraseFile(const std::string& path) {
-    if (DeleteFileA(path.c_str())) return true;
+    if (DeleteFileW(SystemPath(path).c_str())) return true;
     win32::CaptureLastError();
     return false;
 }
 
 bool MakeDir(const std::string& path) {
-    if (CreateDirectoryA(path.c_str(), nullptr)) return true;
+    if (CreateDirectoryW(SystemPath(path, win32::kShortDirectoryLimit).c_str(), nullptr)) return true;
     win32::CaptureLastError();
     return false;
 }
 
 bool RemoveDir(const std::string& path) {
-    if (RemoveDirectoryA(path.c_str())) return true;
+    if (RemoveDirectoryW(SystemPath(path).c_str())) return true;
     win32::CaptureLastError();
     return false;
 }
@@ -49,7 +52,7 @@ namespace {
 // may not hold a read-only attribute of its own (Wine run by root).
 bool MayMoveOver(const BY_HANDLE_FILE_INFORMATION& from, const std::string& target, const ListedTarget& listed,
                  bool& exists) {
-    const DWORD attrs = GetFileAttributesA(target.c_str());
+    const DWORD attrs = GetFileAttributesW(SystemPath(target).c_str());
     exists = attrs != INVALID_FILE_ATTRIBUTES;
     if (!exists) return true;
     BY_HANDLE_FILE_INFORMATION to;
@@ -78,7 +81,7 @@ bool CopyAndDelete(const std::string& source, const std::string& target, const L
         SetError(err::SharingViolation);
         return false;
     }
-    if (DeleteFileA(source.c_str())) return true;
+    if (DeleteFileW(SystemPath(source).c_str())) return true;
     win32::CaptureLastError();
     return false;
 }
@@ -90,7 +93,7 @@ bool MoveOneFile(const std::string& source, const std::string& target, const Lis
     if (!win32::IdentityOf(source, from)) return false;
     bool exists = false;
     if (!MayMoveOver(from, target, listed, exists)) return false;
-    if (MoveFileExA(source.c_str(), target.c_str(), exists ? MOVEFILE_REPLACE_EXISTING : 0)) return true;
+    if (MoveFileExW(SystemPath(source).c_str(), SystemPath(target).c_str(), exists ? MOVEFILE_REPLACE_EXISTING : 0)) return true;
     const DWORD e = GetLastError();
     if (e == ERROR_NOT_SAME_DEVICE) return CopyAndDelete(source, target, listed);
     if (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS) SetError(err::FileExists);

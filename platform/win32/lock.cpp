@@ -1,10 +1,11 @@
-// Win32 only: CreateFileA and LockFileEx of a lock file, waited for in short sleeps.
+// Win32 only: CreateFileW and LockFileEx of a lock file, waited for in short sleeps.
 #include "platform/lock.h"
 
 #include <windows.h>
 
 #include "platform/error.h"
 #include "platform/win32/os_error.h"
+#include "platform/win32/wide.h"
 
 namespace plat {
 
@@ -23,7 +24,7 @@ FileLock::~FileLock() { Release(); }
 
 bool FileLock::Acquire(const std::string& path, std::chrono::milliseconds wait) {
     Release();
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE h = CreateFileW(win32::SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         win32::CaptureLastError();

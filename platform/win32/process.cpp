@@ -1,4 +1,4 @@
-// Win32 only: GetModuleFileNameA, GetCommandLineA and the C runtime's binary mode for standard output.
+// Win32 only: GetModuleFileNameW, GetCommandLineW and the C runtime's binary mode for standard output.
 #include "platform/process.h"
 
 #include <fcntl.h>
@@ -9,23 +9,37 @@
 #include <vector>
 
 #include "platform/win32/os_error.h"
+#include "platform/win32/wide.h"
 
 namespace plat {
 
 std::string ProgramFilePath() {
-    std::vector<char> buf(MAX_PATH);
+    std::vector<wchar_t> buf(MAX_PATH);
     for (;;) {
-        const DWORD n = GetModuleFileNameA(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+        const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
         if (n == 0) {
             win32::CaptureLastError();
             return {};
         }
-        if (n < buf.size()) return std::string(buf.data(), n);
+        if (n < buf.size()) return win32::Utf8(std::wstring_view(buf.data(), n));
         buf.resize(buf.size() * 2);
     }
 }
 
-std::optional<std::string> RawCommandLine() { return std::string(GetCommandLineA()); }
+// The C runtime's own splitting, on the wide command line.
+extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env, int expandWildcards, int* startInfo);
+
+std::vector<std::string> UsualArguments(int, char**) {
+    int argc = 0, startInfo = 0;
+    wchar_t** argv = nullptr;
+    wchar_t** env = nullptr;
+    std::vector<std::string> args;
+    if (__wgetmainargs(&argc, &argv, &env, 0, &startInfo) != 0 || argv == nullptr) return args;
+    for (int i = 1; i < argc; ++i) args.push_back(win32::Utf8(argv[i]));
+    return args;
+}
+
+std::optional<std::string> RawCommandLine() { return win32::Utf8(GetCommandLineW()); }
 
 void SetStdoutBinary() {
     std::fflush(stdout);

@@ -1,6 +1,7 @@
 // Named conditions for platform-specific expectations, so test bodies read
 // "if (!HasDrives()) GTEST_SKIP()" rather than carrying #ifdefs.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace ts {
@@ -14,8 +15,22 @@ inline bool HasCommandInterpreter() { return IsWindowsBuild(); }
 // The running user is exempt from permission checks (root on POSIX), so a
 // read-only directory can still be written into.
 bool IgnoresPermissions();
-// Names that differ only in letter case are one name (Windows); on POSIX they
-// are two files.
+// Texts that are not UTF-8 are taken from the Windows ANSI code page 1252
+// (Western European), so "\xE4" reads as "ä"; elsewhere such bytes stay bytes.
+bool AnsiCodePageIs1252();
+// Standard output that is a file or a pipe gets the ANSI code page unless the
+// console output code page is UTF-8; on POSIX the bytes go out as written.
+inline bool OutputInAnsiCodePage() { return IsWindowsBuild(); }
+// The console output code page can be set to UTF-8 (65001) for a program
+// whose output goes to a file ("chcp 65001" in the command interpreter). Not
+// under Wine 8.0 here: started without a console, as the tests start it, its
+// cmd.exe accepts chcp, yet the programs it runs still see the ANSI page.
+inline bool CanSetUtf8ConsoleCodePage() { return false; }
+// A batch file can redirect a program's output to a file.
+inline bool CanRedirectInBatchFiles() { return HasCommandInterpreter(); }
+// Names that differ only in letter case are one name, as the Windows file
+// system compares them: for every letter ("\xC3\x84x.txt" and
+// "\xC3\xA4x.txt" are one name). On POSIX they are two files.
 inline bool NamesIgnoreCase() { return IsWindowsBuild(); }
 // A file can carry a hidden attribute apart from its name (Windows).
 inline bool HasHiddenAttribute() { return IsWindowsBuild(); }
@@ -36,9 +51,12 @@ bool CanMakeUnreadableDirectories();
 bool CanBindMount();
 // Directory links can be made and are seen as links by the program.
 bool HasDirectoryLinks();
-// The program reaches paths longer than the system's path limit (POSIX; the
-// Windows build's long-path form is a separate piece of work).
+// The program reaches paths longer than the system's path limit.
 bool ReachesPathsOfAnyLength();
+// The longest path, in bytes, that a run can reach, or 0 for no limit. POSIX
+// walks paths step by step and has none; Wine hands every path, long form or
+// not, to its host whole, so there the host's own limit (4096) holds.
+std::size_t HostPathLimit();
 // A file can be made unreadable to the program under test, in the same way
 // as a directory (CanMakeUnreadableDirectories).
 inline bool CanMakeUnreadableFiles() { return CanMakeUnreadableDirectories(); }

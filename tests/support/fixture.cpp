@@ -18,6 +18,11 @@ namespace fs = std::filesystem;
 
 namespace ts {
 
+std::string Utf8Of(const fs::path& path) {
+    const std::u8string u = path.u8string();
+    return std::string(reinterpret_cast<const char*>(u.data()), u.size());
+}
+
 std::string Join(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;
     const char last = dir.back();
@@ -29,12 +34,12 @@ namespace {
 
 std::string ScratchRoot() {
     const char* env = std::getenv("SUITE_TEST_TMP");
-    std::string root = env && *env ? HostPath(env) : fs::temp_directory_path().string();
+    std::string root = env && *env ? HostPath(env) : Utf8Of(fs::temp_directory_path());
     // The passes of one case may run at the same time.
     if (ParallelPass()) {
-        root = (fs::path(root) / "parallel-pass").string();
+        root += "/parallel-pass";
         std::error_code ec;
-        fs::create_directories(root, ec);
+        fs::create_directories(FsPath(root), ec);
     }
     return root;
 }
@@ -57,15 +62,13 @@ std::string Native(const std::string& relative) {
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
-    fs::path base = fs::path(ScratchRoot()) / TestName();
-    std::error_code ec;
-    fs::remove_all(base, ec);
+    const std::string base = Join(ScratchRoot(), TestName());
+    RemoveTree(base);
     // A test may make several; the first takes the plain name.
     int n = counter++;
-    fs::path dir = n == 0 ? base : fs::path(base.string() + "." + std::to_string(n));
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir);
-    path_ = dir.string();
+    path_ = n == 0 ? base : base + "." + std::to_string(n);
+    RemoveTree(path_);
+    fs::create_directories(FsPath(path_));
 }
 
 TempDir::~TempDir() {
@@ -73,29 +76,25 @@ TempDir::~TempDir() {
         std::cerr << "Test directory kept: " << path_ << "\n";
         return;
     }
-    std::error_code ec;
-    // Read-only files would stop the removal on Windows.
-    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
+    RemoveTree(path_);
 }
 
 std::string TempDir::operator/(const std::string& relative) const {
     return Join(path_, Native(relative));
 }
 
-void MakeDirs(const std::string& path) { fs::create_directories(path); }
+void MakeDirs(const std::string& path) { fs::create_directories(FsPath(path)); }
 
 void WriteFile(const std::string& path, const std::string& contents) {
-    fs::path p(path);
+    fs::path p = FsPath(path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("cannot write " + path);
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FsPath(path), std::ios::binary);
     if (!in) return "<missing>";
     std::ostringstream s;
     s << in.rdbuf();
@@ -104,7 +103,7 @@ std::string ReadFile(const std::string& path) {
 
 bool Exists(const std::string& path) {
     std::error_code ec;
-    return fs::exists(path, ec);
+    return fs::exists(FsPath(path), ec);
 }
 
 namespace {
@@ -133,13 +132,18 @@ bool IsReadOnly(const fs::path& p) {
 std::string DumpTree(const std::string& dir) {
     std::vector<std::string> lines;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        std::string rel = fs::relative(it->path(), dir).generic_string();
+    const fs::path top = FsPath(dir);
+    const std::size_t topLength = Utf8Of(top).size();
+    for (auto it = fs::recursive_directory_iterator(top, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string full = Utf8Of(it->path());
+        std::string rel = full.substr(topLength);
+        while (!rel.empty() && (rel[0] == '/' || rel[0] == Sep())) rel.erase(0, 1);
+        std::replace(rel.begin(), rel.end(), Sep(), '/');
         if (it->is_directory()) {
             lines.push_back("d " + rel + "/");
             continue;
         }
-        const std::string p = it->path().string();
+        const std::string p = full;
         std::string line = "f " + rel + " " + std::to_string(fs::file_size(it->path(), ec)) + " " + TimeOf(p);
         if (IsReadOnly(it->path())) line += " ro";
         line += " " + Describe(ReadFile(p));

@@ -3,6 +3,7 @@
 // of a tree so one comparison shows every difference.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace ts {
@@ -48,6 +49,14 @@ void SetSystem(const std::string& path);
 // "f sub/name size time [ro] contents" for a file, where contents is the text
 // itself when it is short and printable, else a hash.
 std::string DumpTree(const std::string& dir);
+
+// A UTF-8 path as std::filesystem takes it (on Windows an absolute one in the
+// long form), and a std::filesystem path as UTF-8.
+std::filesystem::path FsPath(const std::string& utf8);
+std::string Utf8Of(const std::filesystem::path& path);
+
+// Removes a tree of any depth, read-only files included; a missing one is no error.
+void RemoveTree(const std::string& path);
 
 // Windows paths for Unix paths that Wine hands to a Windows test program.
 std::string HostPath(const std::string& path);

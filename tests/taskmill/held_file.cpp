@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "tests/support/fixture.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -18,7 +20,7 @@ ReadLockedFile::ReadLockedFile(const std::string&) {}
 ReadLockedFile::~ReadLockedFile() = default;
 
 std::string ReadPrivately(const std::string& path) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE h = CreateFileW(ts::FsPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot read " + path);
     std::string text;

@@ -50,12 +50,23 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 
 std::vector<std::string> InSearchOrder(const std::string& dir, const std::vector<std::string>& names) {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        const std::string n = e.path().filename().string();
+    for (const auto& e : std::filesystem::directory_iterator(ts::FsPath(dir))) {
+        const std::string n = ts::Utf8Of(e.path().filename());
         if (std::find(names.begin(), names.end(), n) != names.end()) out.push_back(n);
     }
     return out;
 }
+
+namespace {
+
+// Characters of a UTF-8 name: every byte but the continuation bytes.
+std::size_t Characters(const std::string& name) {
+    std::size_t n = 0;
+    for (const char c : name) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+}  // namespace
 
 std::vector<std::string> Listing(const std::string& heading, const std::vector<std::string>& names) {
     std::vector<std::string> lines;
@@ -69,8 +80,8 @@ std::vector<std::string> Listing(const std::string& heading, const std::vector<s
             lines.push_back(line);
             line.clear();
             column = 0;
-        } else if (n.size() < 20) {
-            line.append(20 - n.size(), ' ');
+        } else if (const std::size_t width = Characters(n); width < 20) {
+            line.append(20 - width, ' ');
         }
     }
     if (column > 0) lines.push_back(line);

@@ -3,6 +3,8 @@
 
 #include "twinfold/base/text_helpers.h"
 
+#include "platform/text_encoding.h"
+
 // The parts may be views of the destination itself (the destination as the
 // first part is the documented case), so every join builds its result apart
 // and only then replaces or extends the destination.
@@ -87,5 +89,6 @@ bool IsEightDot3(std::string_view name) {
     const auto dot = name.rfind('.');
     const std::string_view base = dot == std::string_view::npos ? name : name.substr(0, dot);
     const std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
-    return base.size() <= 8 && base.find('.') == std::string_view::npos && ext.size() <= 4;
+    return plat::CharacterCount(base) <= 8 && base.find('.') == std::string_view::npos &&
+           plat::CharacterCount(ext) <= 4;
 }

@@ -28,5 +28,6 @@ bool EqualsEither(std::string_view text, std::string_view a, std::string_view b)
 bool EqualsAnyOf5(std::string_view text, std::string_view a, std::string_view b,
                   std::string_view c, std::string_view d, std::string_view e);
 // Name part (before the last period) of at most 8 characters without a period,
-// and extension (from the last period) of at most 4 characters.
+// and extension (from the last period) of at most 4 characters; characters,
+// not bytes, of a UTF-8 name.
 bool IsEightDot3(std::string_view name);

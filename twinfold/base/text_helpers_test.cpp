@@ -135,6 +135,11 @@ TEST(IsEightDot3, TestsOnlyTheLengthsOfNamePartAndExtension) {
         {"README", true},         // no extension
         {"ABCDEFGH", true},
         {"ABCDEFGHI", false},
+        {"\xC3\x9C" "bersich.txt", true},         // 8 characters in 9 bytes
+        {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", true},  // 3 characters in 9 bytes
+        {"abc.\xC3\xA4\xC3\xB6\xC3\xBC", true},             // extension of 3 characters in 6 bytes
+        {"\xC3\x9C" "berblick.txt", false},        // 9 characters
+        {"emoji\xF0\x9F\x98\x80.txt", true},       // 6 characters
         {"NAME.", true},          // a single final period
         {"", true},
     };

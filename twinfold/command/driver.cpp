@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/progress.h"
@@ -62,7 +63,7 @@ int TwinfoldMain(int argc, char** argv) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     ActionSuffix = ' ';
     Options().Quiet = false;
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> args = plat::UsualArguments(argc, argv);
     if (args.empty()) ShowUsage();
     if (args[0].rfind('@', 0) == 0)
         ReadControlFile(args);

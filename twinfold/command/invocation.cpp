@@ -3,7 +3,10 @@
 #include <iostream>
 
 #include "platform/file_io.h"
+#include "platform/path.h"
+#include "platform/text_encoding.h"
 #include "twinfold/base/halt.h"
+#include "twinfold/command/control_text.h"
 
 RunPlan& Plan() {
     static RunPlan plan;
@@ -47,7 +50,9 @@ void ReadDirectArgs(const std::vector<std::string>& args) {
 void ParseControlLine(const std::string& whole) {
     // A text ends at its first NUL, for the checks and the file calls alike.
     const std::string line = whole.substr(0, whole.find('\0'));
-    if (line.size() < 3) return;
+    // Windows decodes every control file to UTF-8; on POSIX its bytes stay.
+    const bool decoded = plat::Resolve(plat::PathStyle::Native) == plat::PathStyle::Windows;
+    if ((decoded ? plat::CharacterCount(line) : line.size()) < 3) return;
     const auto tab = line.find('\t');
     if (tab == std::string::npos || tab == 0 || tab == line.size() - 1) {
         RunWarning2("Could not parse ", line);
@@ -59,31 +64,32 @@ void ParseControlLine(const std::string& whole) {
 
 namespace {
 
-// Reads the control file line by line, each line whole: carriage returns are
-// dropped, a Ctrl-Z ends the file, and a last line without a line feed counts
-// like any other. A file that cannot be opened or read halts the run: a
-// mistyped name must not pass for a file with nothing to do.
+// Reads the control file line by line, each line whole, after decoding it:
+// carriage returns are dropped, a Ctrl-Z ends the file, and a last line
+// without a line feed counts like any other. A file that cannot be opened or
+// read halts the run: a mistyped name must not pass for a file with nothing
+// to do.
 void ReadControlLines(const std::string& name) {
     plat::File file;
     if (!file.Open(name, plat::File::Mode::Read)) RunAbort3("Could not read control file ", name, ".");
-    std::string line;
+    std::string line, raw;
     static char buf[1 << 16];
     for (;;) {
         const long long got = file.Read(buf, sizeof buf);
         if (got < 0) RunAbort3("Could not read control file ", name, ".");
         if (got == 0) break;
-        for (long long i = 0; i < got; ++i) {
-            const char c = buf[i];
-            if (c == '\x1a') {
-                if (!line.empty()) ParseControlLine(line);
-                return;
-            }
-            if (c == '\n') {
-                ParseControlLine(line);
-                line.clear();
-            } else if (c != '\r') {
-                line += c;
-            }
+        raw.append(buf, static_cast<std::size_t>(got));
+    }
+    for (const char c : DecodeControlText(raw)) {
+        if (c == '\x1a') {
+            if (!line.empty()) ParseControlLine(line);
+            return;
+        }
+        if (c == '\n') {
+            ParseControlLine(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
         }
     }
     if (!line.empty()) ParseControlLine(line);

@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "platform/text_encoding.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/lists/name_key.h"
@@ -46,8 +47,9 @@ void FileList::List() const {
         if (++column == NColumns) {
             std::cout << EndLine;
             column = 0;
-        } else if (f.Name.size() < static_cast<std::size_t>(ColumnWidth)) {
-            std::cout << std::string(static_cast<std::size_t>(ColumnWidth) - f.Name.size(), ' ');
+        } else if (const std::size_t width = plat::CharacterCount(f.Name);
+                   width < static_cast<std::size_t>(ColumnWidth)) {
+            std::cout << std::string(static_cast<std::size_t>(ColumnWidth) - width, ' ');
         }
     }
     if (column > 0) std::cout << EndLine;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/unicode_case.h"
+
 #include "twinfold/base/halt.h"
 #include "twinfold/base/text_helpers.h"
 
@@ -34,7 +36,7 @@ MaskPath SplitMaskPath(std::string_view element, PathStyle style) {
 bool EndsSeparated(std::string_view path, PathStyle style) {
     if (path.empty()) return false;
     return plat::IsSeparator(path.back(), style) ||
-           plat::DrivePrefixLength(path, style) == path.size();
+           (plat::DrivePrefixLength(path, style) == path.size() && !plat::IsShareDrive(path, style));
 }
 
 std::string WithSeparator(std::string_view dir, PathStyle style) {
@@ -45,7 +47,8 @@ std::string WithSeparator(std::string_view dir, PathStyle style) {
 
 std::string AsDirectory(std::string_view dir, PathStyle style) {
     std::string result(dir);
-    if (result.size() == plat::DrivePrefixLength(result, style)) result += '.';
+    if (result.size() == plat::DrivePrefixLength(result, style))
+        result += plat::IsShareDrive(result, style) ? "\\." : ".";
     return result;
 }
 
@@ -55,7 +58,7 @@ std::string SearchAllPattern(std::string_view path, PathStyle style) {
 }
 
 bool SameDirectoryText(std::string_view a, std::string_view b, PathStyle style) {
-    return plat::Resolve(style) == PathStyle::Windows ? EqualNoCase(a, b) : a == b;
+    return plat::Resolve(style) == PathStyle::Windows ? plat::FoldNameCase(a) == plat::FoldNameCase(b) : a == b;
 }
 
 bool SameDrive(std::string_view a, std::string_view b, PathStyle style) {

@@ -22,7 +22,7 @@ std::vector<std::string> SideElements(std::string_view text);
 MaskPath SplitMaskPath(std::string_view element, plat::PathStyle style = plat::PathStyle::Native);
 
 // True when a file name can follow the text directly: it ends in a separator
-// or is a bare drive such as "C:".
+// or is a bare drive such as "C:" (a share "\\server\share" needs one).
 bool EndsSeparated(std::string_view path, plat::PathStyle style = plat::PathStyle::Native);
 
 // The directory as a list keeps it: a separator appended unless it already
@@ -30,14 +30,14 @@ bool EndsSeparated(std::string_view path, plat::PathStyle style = plat::PathStyl
 std::string WithSeparator(std::string_view dir, plat::PathStyle style = plat::PathStyle::Native);
 
 // A directory text as the platform's calls take it: empty, or a bare drive,
-// is the current directory (of that drive).
+// is the current directory (of that drive); a bare share, its top directory.
 std::string AsDirectory(std::string_view dir, plat::PathStyle style = plat::PathStyle::Native);
 
 // The pattern that finds every entry of a directory.
 std::string SearchAllPattern(std::string_view path, plat::PathStyle style = plat::PathStyle::Native);
 
 // Directory texts compared as the file system compares names: without regard
-// to case on Windows, exactly on POSIX.
+// to the case of any letter on Windows (FoldNameCase), exactly on POSIX.
 bool SameDirectoryText(std::string_view a, std::string_view b,
                        plat::PathStyle style = plat::PathStyle::Native);
 

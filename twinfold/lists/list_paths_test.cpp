@@ -22,6 +22,10 @@ TEST(SplitMaskPath, SplitsDriveAndDirectoryFromTheLastComponent) {
         {PathStyle::Windows, "d\\sub\\..", "d\\sub\\..", ""},
         {PathStyle::Windows, "d\\.", "d\\.", ""},
         {PathStyle::Windows, "", "", ""},
+        {PathStyle::Windows, "\\\\srv\\share\\d\\*.txt", "\\\\srv\\share\\d\\", "*.txt"},
+        {PathStyle::Windows, "\\\\srv\\share\\*.txt", "\\\\srv\\share\\", "*.txt"},
+        {PathStyle::Windows, "\\\\srv\\share", "\\\\srv\\share", ""},
+        {PathStyle::Windows, "//srv/share", "//srv/share", ""},
         {PathStyle::Posix, "/x/y/*.txt", "/x/y/", "*.txt"},
         {PathStyle::Posix, "C:*.txt", "", "C:*.txt"},
         {PathStyle::Posix, "a\\b*", "", "a\\b*"},
@@ -50,6 +54,8 @@ TEST(DirectoryText, SeparatorAppendedUnlessAlreadySeparated) {
         {PathStyle::Windows, "C:", "C:", "C:*.*"},
         {PathStyle::Windows, "C:\\", "C:\\", "C:\\*.*"},
         {PathStyle::Windows, "", "", "*.*"},
+        {PathStyle::Windows, "\\\\srv\\share", "\\\\srv\\share\\", "\\\\srv\\share\\*.*"},
+        {PathStyle::Windows, "\\\\srv\\share\\d", "\\\\srv\\share\\d\\", "\\\\srv\\share\\d\\*.*"},
         {PathStyle::Posix, "/t/d", "/t/d/", "/t/d/*.*"},
         {PathStyle::Posix, "/t/d/", "/t/d/", "/t/d/*.*"},
         {PathStyle::Posix, "a:", "a:/", "a:/*.*"},
@@ -68,6 +74,10 @@ TEST(DirectoryText, CaseMattersOnPosixOnly) {
     EXPECT_FALSE(SameDirectoryText("C:\\Data\\", "C:\\Dat\\", PathStyle::Windows));
     EXPECT_FALSE(SameDirectoryText("/x/A/", "/x/a/", PathStyle::Posix));
     EXPECT_TRUE(SameDirectoryText("/x/A/", "/x/A/", PathStyle::Posix));
+    // Every letter on Windows, not the ASCII ones alone.
+    EXPECT_TRUE(SameDirectoryText("C:\\\xC3\x84rger\\", "c:\\\xC3\xA4RGER\\", PathStyle::Windows));
+    EXPECT_FALSE(SameDirectoryText("C:\\\xC3\x84rger\\", "C:\\Arger\\", PathStyle::Windows));
+    EXPECT_FALSE(SameDirectoryText("/x/\xC3\x84/", "/x/\xC3\xA4/", PathStyle::Posix));
 }
 
 TEST(DirectoryText, DrivesCompareWithoutCase) {
@@ -75,6 +85,11 @@ TEST(DirectoryText, DrivesCompareWithoutCase) {
     EXPECT_TRUE(SameDrive("a\\", "b\\", PathStyle::Windows));
     EXPECT_FALSE(SameDrive("C:\\a\\", "D:\\a\\", PathStyle::Windows));
     EXPECT_FALSE(SameDrive("C:\\a\\", "a\\", PathStyle::Windows));
+    // A share is a drive of its own: a move to another one copies and deletes.
+    EXPECT_TRUE(SameDrive("\\\\srv\\Share\\a\\", "\\\\SRV\\share\\b\\", PathStyle::Windows));
+    EXPECT_FALSE(SameDrive("\\\\srv\\share\\a\\", "\\\\srv\\other\\a\\", PathStyle::Windows));
+    EXPECT_FALSE(SameDrive("\\\\srv\\share\\a\\", "C:\\a\\", PathStyle::Windows));
+    EXPECT_FALSE(SameDrive("\\\\srv\\share\\a\\", "a\\", PathStyle::Windows));
     EXPECT_TRUE(SameDrive("C:/a/", "D:/a/", PathStyle::Posix));
 }
 
@@ -83,6 +98,7 @@ TEST(DirectoryText, TargetDirectoryDropsTheFinalSeparatorAndName) {
     EXPECT_EQ(TargetDirectoryOf("C:\\f.txt", PathStyle::Windows), "C:");
     EXPECT_EQ(TargetDirectoryOf("D:f.txt", PathStyle::Windows), "D:");
     EXPECT_EQ(TargetDirectoryOf("f.txt", PathStyle::Windows), "");
+    EXPECT_EQ(TargetDirectoryOf("\\\\srv\\share\\f.txt", PathStyle::Windows), "\\\\srv\\share");
     EXPECT_EQ(TargetDirectoryOf("/t/sub/f", PathStyle::Posix), "/t/sub");
     EXPECT_EQ(TargetDirectoryOf("/t/a\\b", PathStyle::Posix), "/t");
 }

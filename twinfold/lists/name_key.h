@@ -1,6 +1,8 @@
 // When two file names are the same name. On Windows names pair ignoring
-// letter case, as its file systems compare them; on POSIX the file system
-// keeps names that differ in case apart, so only byte-identical names pair.
+// letter case, as its file systems compare them: every letter, by the folded
+// form (plat::FoldNameCase) of a name with non-ASCII characters, so
+// "\xC3\x84x.txt" pairs with "\xC3\xA4x.txt". On POSIX the file system keeps
+// names that differ in case apart, so only byte-identical names pair.
 #pragma once
 #include <bit>
 #include <cstdint>
@@ -9,6 +11,8 @@
 #include <string_view>
 
 #include "platform/path.h"
+#include "platform/text_encoding.h"
+#include "platform/unicode_case.h"
 
 enum class NameRule { Exact, IgnoreCase };
 
@@ -59,11 +63,18 @@ inline std::string NameKey(std::string_view name) {
     return key;
 }
 
-// The Windows comparison: equal apart from the case of the ASCII letters,
-// every other byte identical. Eight bytes at a time: names are compared for
-// every pair found.
+namespace name_key_detail {
+
+inline bool FoldsEveryLetter(std::string_view name) { return !plat::IsAscii(name); }
+
+}  // namespace name_key_detail
+
+// The Windows comparison. ASCII names: equal apart from the case of the ASCII
+// letters, eight bytes at a time (names are compared for every pair found);
+// other names by their folded forms.
 inline bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     using namespace name_key_detail;
+    if (FoldsEveryLetter(a) || FoldsEveryLetter(b)) return plat::FoldNameCase(a) == plat::FoldNameCase(b);
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); i += 8) {
         if (Upper8(Load(a, i)) != Upper8(Load(b, i))) return false;
@@ -71,10 +82,9 @@ inline bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A hash of the name, eight bytes at a time (upper-cased for the Windows
-// rule), with a final mix: the index takes the low bits.
-inline std::uint32_t NameHash(std::string_view name, NameRule rule) {
-    using namespace name_key_detail;
+namespace name_key_detail {
+
+inline std::uint32_t HashOf(std::string_view name, NameRule rule) {
     std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
     for (std::size_t i = 0; i < name.size(); i += 8) {
         const std::uint64_t w = Load(name, i);
@@ -88,6 +98,17 @@ inline std::uint32_t NameHash(std::string_view name, NameRule rule) {
     h *= 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 33;
     return static_cast<std::uint32_t>(h);
+}
+
+}  // namespace name_key_detail
+
+// A hash of the name, eight bytes at a time (upper-cased, or folded for a
+// non-ASCII name, under the Windows rule), with a final mix: the index takes
+// the low bits.
+inline std::uint32_t NameHash(std::string_view name, NameRule rule) {
+    using namespace name_key_detail;
+    if (rule == NameRule::IgnoreCase && FoldsEveryLetter(name)) return HashOf(plat::FoldNameCase(name), rule);
+    return HashOf(name, rule);
 }
 
 inline bool SameName(std::string_view a, std::string_view b, NameRule rule) {

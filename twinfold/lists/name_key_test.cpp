@@ -54,6 +54,29 @@ TEST(NameKeyTest, LetterCaseSeparatesNamesOnlyUnderTheExactRule) {
     EXPECT_NE(NameHash(a, NameRule::Exact), NameHash(b, NameRule::Exact));
 }
 
+// Cyrillic, accented Latin and Greek letters pair with their other case, as
+// the Windows file system pairs them; the POSIX rule keeps them apart.
+TEST(NameKeyTest, TheWindowsRuleIgnoresTheCaseOfEveryLetter) {
+    struct Case {
+        std::string a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"\xC3\x84x.txt", "\xC3\xA4x.txt", true},
+        {"\xD0\x96\xD1\x83\xD0\xBA.TXT", "\xD0\xB6\xD0\xA3\xD0\x9A.txt", true},
+        {"\xCE\xA9mega-long-name.doc", "\xCF\x89MEGA-LONG-NAME.DOC", true},
+        {"\xC3\x84x.txt", "Ax.txt", false},
+        {"\xC3\xA4x.txt", "\xC3\xA4y.txt", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SameName(c.a, c.b, NameRule::IgnoreCase), c.same) << c.a << " " << c.b;
+        EXPECT_FALSE(SameName(c.a, c.b, NameRule::Exact)) << c.a << " " << c.b;
+        if (c.same) {
+            EXPECT_EQ(NameHash(c.a, NameRule::IgnoreCase), NameHash(c.b, NameRule::IgnoreCase)) << c.a;
+        }
+    }
+}
+
 TEST(NameKeyTest, TheNativeRuleIgnoresCaseOnWindowsOnly) {
     EXPECT_EQ(NativeNameRule(), ts::IsWindowsBuild() ? NameRule::IgnoreCase : NameRule::Exact);
 }

@@ -14,6 +14,8 @@ bool IsWindowsBuild() { return false; }
 
 bool IgnoresPermissions() { return geteuid() == 0; }
 
+bool AnsiCodePageIs1252() { return false; }
+
 std::string OtherFileSystemThan(const std::string& path) {
     struct stat a, b;
     const char* other = "/dev/shm";
@@ -55,5 +57,7 @@ bool CanBindMount() {
 bool HasDirectoryLinks() { return true; }
 
 bool ReachesPathsOfAnyLength() { return true; }
+
+std::size_t HostPathLimit() { return 0; }
 
 }  // namespace ts

@@ -18,6 +18,17 @@ char Sep() { return '/'; }
 
 std::string HostPath(const std::string& path) { return path; }
 
+fs::path FsPath(const std::string& utf8) {
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+void RemoveTree(const std::string& path) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(path, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
+    fs::remove_all(path, ec);
+}
+
 void SetTime(const std::string& path, int year, int month, int day, int hour, int minute,
              int second) {
     std::tm tm{};

@@ -17,6 +17,8 @@ bool IsWindowsBuild() { return true; }
 
 bool IgnoresPermissions() { return false; }
 
+bool AnsiCodePageIs1252() { return GetACP() == 1252; }
+
 std::string OtherFileSystemThan(const std::string&) { return {}; }
 
 // Wine runs as its host's user, and nothing here takes read access away.
@@ -37,7 +39,7 @@ bool HasDirectoryLinks() {
         bool made = false;
         try {
             MakeDirectoryLink((probe / "target").string(), (probe / "link").string());
-            const DWORD attributes = GetFileAttributesA((probe / "link").string().c_str());
+            const DWORD attributes = GetFileAttributesW((probe / "link").wstring().c_str());
             made = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
         } catch (const std::exception&) {
         }
@@ -48,7 +50,9 @@ bool HasDirectoryLinks() {
     return has;
 }
 
-// The long-path form of the Windows calls is a separate piece of work.
-bool ReachesPathsOfAnyLength() { return false; }
+// The long form ("\\?\") past the short limit.
+bool ReachesPathsOfAnyLength() { return true; }
+
+std::size_t HostPathLimit() { return 4096; }
 
 }  // namespace ts

@@ -1,11 +1,15 @@
-// Win32 side of the fixture builder: times, attributes and path syntax.
+// Win32 side of the fixture builder: times, attributes and path syntax; paths
+// reach the system through the wide calls in the long form.
 #include "tests/support/fixture.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
+
+namespace fs = std::filesystem;
 
 namespace ts {
 
@@ -16,6 +20,40 @@ std::string HostPath(const std::string& path) {
     std::string p = "Z:" + path;
     std::replace(p.begin(), p.end(), '/', '\\');
     return p;
+}
+
+fs::path FsPath(const std::string& utf8) {
+    std::string p = utf8;
+    // The long form, so that no length limit applies and "aux.txt" or "nul"
+    // name files rather than devices.
+    if (p.size() > 2 && p[1] == ':') {
+        std::replace(p.begin(), p.end(), '/', '\\');
+        p = "\\\\?\\" + p;
+    }
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(p.data()), p.size()));
+}
+
+// Through the wide calls in the long form, which reach trees deeper than the
+// short limit; the library's own removal stops there.
+void RemoveTree(const std::string& path) {
+    const std::wstring top = FsPath(path).wstring();
+    const DWORD attrs = GetFileAttributesW(top.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) return;
+    SetFileAttributesW(top.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!(attrs & FILE_ATTRIBUTE_DIRECTORY) || (attrs & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        if (!DeleteFileW(top.c_str())) RemoveDirectoryW(top.c_str());
+        return;
+    }
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((top + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..") RemoveTree(Utf8Of(fs::path(top + L"\\" + name)));
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(top.c_str());
 }
 
 void SetTime(const std::string& path, int year, int month, int day, int hour, int minute,
@@ -30,21 +68,21 @@ void SetTime(const std::string& path, int year, int month, int day, int hour, in
     FILETIME local, utc;
     SystemTimeToFileTime(&st, &local);
     LocalFileTimeToFileTime(&local, &utc);
-    DWORD attrs = GetFileAttributesA(path.c_str());
+    DWORD attrs = GetFileAttributesW(FsPath(path).c_str());
     bool ro = attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY);
-    if (ro) SetFileAttributesA(path.c_str(), attrs & ~FILE_ATTRIBUTE_READONLY);
-    HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    if (ro) SetFileAttributesW(FsPath(path).c_str(), attrs & ~FILE_ATTRIBUTE_READONLY);
+    HANDLE h = CreateFileW(FsPath(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot set time of " + path);
     SetFileTime(h, nullptr, nullptr, &utc);
     CloseHandle(h);
-    if (ro) SetFileAttributesA(path.c_str(), attrs);
+    if (ro) SetFileAttributesW(FsPath(path).c_str(), attrs);
 }
 
 std::string TimeOf(const std::string& path) {
     char buf[64];
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return "?";
+    if (!GetFileAttributesExW(FsPath(path).c_str(), GetFileExInfoStandard, &data)) return "?";
     FILETIME local;
     SYSTEMTIME st;
     FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
@@ -55,17 +93,17 @@ std::string TimeOf(const std::string& path) {
 }
 
 void SetReadOnly(const std::string& path, bool readOnly) {
-    DWORD attrs = GetFileAttributesA(path.c_str());
+    DWORD attrs = GetFileAttributesW(FsPath(path).c_str());
     attrs = readOnly ? (attrs | FILE_ATTRIBUTE_READONLY) : (attrs & ~FILE_ATTRIBUTE_READONLY);
-    SetFileAttributesA(path.c_str(), attrs);
+    SetFileAttributesW(FsPath(path).c_str(), attrs);
 }
 
 void SetHidden(const std::string& path) {
-    SetFileAttributesA(path.c_str(), GetFileAttributesA(path.c_str()) | FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesW(FsPath(path).c_str(), GetFileAttributesW(FsPath(path).c_str()) | FILE_ATTRIBUTE_HIDDEN);
 }
 
 void SetSystem(const std::string& path) {
-    SetFileAttributesA(path.c_str(), GetFileAttributesA(path.c_str()) | FILE_ATTRIBUTE_SYSTEM);
+    SetFileAttributesW(FsPath(path).c_str(), GetFileAttributesW(FsPath(path).c_str()) | FILE_ATTRIBUTE_SYSTEM);
 }
 
 }  // namespace ts

@@ -1,10 +1,11 @@
-// Win32 side of the process runner: CreateProcess with pipes, and the
+// Win32 side of the process runner: CreateProcessW with pipes, and the
 // quoting that the C runtime's argument splitting undoes.
 #include "tests/support/run.h"
 
 #include <windows.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace ts {
 
@@ -34,6 +35,18 @@ std::string Quote(const std::string& arg) {
     return q;
 }
 
+// UTF-8 where the text is valid UTF-8, else bytes of the ANSI code page (as
+// tests of programs that pass code-page bytes through write them).
+std::wstring WideOf(const std::string& text) {
+    const int size = static_cast<int>(text.size());
+    UINT page = CP_UTF8;
+    int n = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    if (n == 0 && size > 0) page = CP_ACP, n = MultiByteToWideChar(page, 0, text.data(), size, nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(page, 0, text.data(), size, w.data(), n);
+    return w;
+}
+
 RunResult RunCommandLine(const std::string& commandLine, const std::string& cwd, const std::string& stdinText) {
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE outRead, outWrite, inRead, inWrite;
@@ -41,16 +54,18 @@ RunResult RunCommandLine(const std::string& commandLine, const std::string& cwd,
     CreatePipe(&inRead, &inWrite, &sa, static_cast<DWORD>(stdinText.size() + 1));
     SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA si{};
+    STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = inRead;
     si.hStdOutput = outWrite;
     si.hStdError = outWrite;
     PROCESS_INFORMATION pi{};
-    std::string cl = commandLine;
-    if (!CreateProcessA(nullptr, cl.data(), nullptr, nullptr, TRUE, 0, nullptr, cwd.c_str(), &si, &pi))
-        throw std::runtime_error("cannot start " + commandLine);
+    // UTF-8 in the tests, UTF-16 for the system, so every name reaches the program.
+    std::wstring cl = WideOf(commandLine);
+    const std::wstring wcwd = WideOf(cwd);
+    if (!CreateProcessW(nullptr, cl.data(), nullptr, nullptr, TRUE, 0, nullptr, wcwd.c_str(), &si, &pi))
+        throw std::runtime_error("cannot start " + commandLine + " (error " + std::to_string(GetLastError()) + ")");
     CloseHandle(outWrite);
     CloseHandle(inRead);
     DWORD written = 0;

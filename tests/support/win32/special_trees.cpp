@@ -1,9 +1,13 @@
 // Win32 side of the special trees: no users or mounts to switch; links are
 // made and removed by the host's tools, which Wine runs and whose links it
-// shows as directory reparse points.
+// shows as directory reparse points; deep trees through the long form.
 #include "tests/support/special_trees.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <stdexcept>
+
+#include "tests/support/fixture.h"
 
 namespace ts {
 
@@ -34,10 +38,36 @@ void MakeDirectoryLink(const std::string& target, const std::string& link) {
 
 void RemoveDirectoryLink(const std::string& link) { RunHostTool("rm", {"-f", link}); }
 
-void MakeDeepTree(const std::string&, const std::string&, int, const std::string&) {
-    throw std::runtime_error("deep trees are made on the POSIX build only");
+// The fixture reaches every path through the long form.
+void MakeDeepTree(const std::string& root, const std::string& name, int levels, const std::string& contents) {
+    std::string dir = root;
+    MakeDirs(dir);
+    for (int i = 1; i <= levels; ++i) {
+        dir = Join(dir, name);
+        MakeDirs(dir);
+        WriteFile(Join(dir, "level.txt"), std::to_string(i));
+    }
+    WriteFile(Join(dir, "leaf.txt"), contents);
 }
 
-std::string DeepDump(const std::string&) { throw std::runtime_error("deep trees are read on the POSIX build only"); }
+std::string DeepDump(const std::string& root) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path top = FsPath(root);
+    const std::size_t topLength = Utf8Of(top).size();
+    std::vector<std::string> lines;
+    for (auto it = fs::recursive_directory_iterator(top, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        const std::string full = Utf8Of(it->path());
+        std::string rel = "." + full.substr(topLength);
+        std::replace(rel.begin(), rel.end(), '\\', '/');
+        lines.push_back(rel + " " + ReadFile(full));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
 
 }  // namespace ts

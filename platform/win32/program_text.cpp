@@ -1,0 +1,105 @@
+// Win32 only: WriteConsoleW, WideCharToMultiByte and WriteFile behind std::cout.
+#include "platform/program_text.h"
+
+#include <windows.h>
+
+#include <iostream>
+#include <streambuf>
+#include <string>
+
+#include "platform/text_encoding.h"
+#include "platform/win32/wide.h"
+
+namespace plat {
+
+namespace {
+
+// Holds back an incomplete UTF-8 sequence at the end of what was written, so
+// a character cut by a flush is converted whole.
+std::size_t CompleteLength(const std::string& s) {
+    std::size_t i = s.size();
+    std::size_t back = 0;
+    while (i > 0 && back < 3 && (static_cast<unsigned char>(s[i - 1]) & 0xC0) == 0x80) --i, ++back;
+    if (i == 0) return s.size();
+    const unsigned char lead = static_cast<unsigned char>(s[i - 1]);
+    const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return need > back + 1 ? i - 1 : s.size();
+}
+
+class ConsoleBuf : public std::streambuf {
+public:
+    ConsoleBuf() : out_(GetStdHandle(STD_OUTPUT_HANDLE)) {
+        DWORD mode;
+        console_ = GetConsoleMode(out_, &mode) != 0;
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (c == traits_type::eof()) return sync() == 0 ? 0 : traits_type::eof();
+        if (c == '\n') pending_ += '\r';
+        pending_ += static_cast<char>(c);
+        if (pending_.size() >= 8192) Emit();
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        for (std::streamsize i = 0; i < n; ++i) overflow(static_cast<unsigned char>(s[i]));
+        return n;
+    }
+    int sync() override { return Emit() ? 0 : -1; }
+
+private:
+    bool Emit() {
+        const std::size_t n = CompleteLength(pending_);
+        const std::string text = pending_.substr(0, n);
+        pending_.erase(0, n);
+        if (text.empty()) return true;
+        if (console_) {
+            const std::wstring w = win32::WideFromUtf8(text);
+            DWORD put = 0;
+            return WriteConsoleW(out_, w.data(), static_cast<DWORD>(w.size()), &put, nullptr) != 0;
+        }
+        return WriteBytes(GetConsoleOutputCP() == CP_UTF8 ? text : ToAnsi(text));
+    }
+    static std::string ToAnsi(const std::string& text) {
+        std::wstring w = win32::WideFromUtf8(text);
+        // No ANSI code page holds a character beyond the BMP: one "?" for it,
+        // not one for each half of its surrogate pair.
+        for (std::size_t i = 0; i + 1 < w.size(); ++i)
+            if (w[i] >= 0xD800 && w[i] < 0xDC00 && w[i + 1] >= 0xDC00 && w[i + 1] < 0xE000) w.replace(i, 2, 1, L'?');
+        const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()),
+                                          nullptr, 0, "?", nullptr);
+        std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+        if (n > 0)
+            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()), out.data(), n,
+                                "?", nullptr);
+        return out;
+    }
+    bool WriteBytes(const std::string& bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            DWORD put = 0;
+            if (!WriteFile(out_, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &put, nullptr) ||
+                put == 0)
+                return false;
+            done += put;
+        }
+        return true;
+    }
+
+    HANDLE out_;
+    bool console_ = false;
+    std::string pending_;
+};
+
+}  // namespace
+
+void SetUpProgramText(ProgramText text) {
+    win32::SetCodePageTexts(text == ProgramText::CodePage);
+    if (text == ProgramText::CodePage) return;
+    std::cout.flush();
+    // Never destroyed: std::cout is flushed after static objects are gone.
+    static ConsoleBuf* buf = new ConsoleBuf;
+    std::cout.rdbuf(buf);
+}
+
+}  // namespace plat

@@ -24,22 +24,30 @@ long long ReadFull(plat::File& file, unsigned char* buf, std::size_t n) {
     return static_cast<long long>(got);
 }
 
-// One pair of buffers for the whole run: comparisons run one at a time. They
-// start on page boundaries: the system copies into an unaligned buffer at a
-// third less speed. Each has a page to spare past the block, for the bytes
-// that tell a file grown since it was listed.
+// One pair of buffers for each thread that compares: the workers compare
+// side by side. They start on page boundaries: the system copies into an
+// unaligned buffer at a third less speed. Each has a page to spare past the
+// block, for the bytes that tell a file grown since it was listed.
 unsigned char* Buffer(int which) {
     constexpr std::size_t kPage = 4096;
     constexpr std::size_t kStride = CompareBlockSize + kPage;
-    static const std::unique_ptr<unsigned char[]> block(new unsigned char[2 * kStride + kPage]);
+    static thread_local const std::unique_ptr<unsigned char[]> block(new unsigned char[2 * kStride + kPage]);
     const auto start = reinterpret_cast<std::uintptr_t>(block.get());
     unsigned char* aligned = block.get() + ((kPage - start % kPage) % kPage);
     return aligned + static_cast<std::size_t>(which) * kStride;
 }
 
-CompareResult Unreadable(const std::string& path) {
-    RunWarning2("Could not read file ", path);
-    return ContentsUnreadable;
+CompareOutcome Unreadable(const std::string& path) {
+    CompareOutcome o;
+    o.result = ContentsUnreadable;
+    o.unreadable = path;
+    return o;
+}
+
+CompareOutcome Decided(CompareResult r) {
+    CompareOutcome o;
+    o.result = r;
+    return o;
 }
 
 // Reads exactly n bytes; a file that ends sooner is not the file listed.
@@ -55,11 +63,11 @@ struct Side {
 
 // The blocks the two files share in full, in step; the first that differs
 // decides.
-std::optional<CompareResult> CompareWholeBlocks(const Side& a, const Side& b, std::uint64_t blocks) {
+std::optional<CompareOutcome> CompareWholeBlocks(const Side& a, const Side& b, std::uint64_t blocks) {
     for (std::uint64_t i = 0; i < blocks; ++i) {
         if (!ReadExactly(a.file, a.data, CompareBlockSize)) return Unreadable(a.path);
         if (!ReadExactly(b.file, b.data, CompareBlockSize)) return Unreadable(b.path);
-        if (std::memcmp(a.data, b.data, CompareBlockSize) != 0) return ContentsDiffer;
+        if (std::memcmp(a.data, b.data, CompareBlockSize) != 0) return Decided(ContentsDiffer);
     }
     return std::nullopt;
 }
@@ -83,21 +91,22 @@ bool ReadListedEnd(plat::File& file, unsigned char* buf, std::size_t n) {
 // The block in which the shorter file ends: count bytes of it, and under
 // "/ctrlz" the longer one's single extra byte, which must be Ctrl-Z; that
 // byte is judged before the bytes the two blocks share.
-CompareResult CompareLastBlock(const Side& shorter, const Side& longer, std::size_t count, bool extra) {
+CompareOutcome CompareLastBlock(const Side& shorter, const Side& longer, std::size_t count, bool extra) {
     if (!ReadListedEnd(shorter.file, shorter.data, count)) return Unreadable(shorter.path);
     if (!ReadListedEnd(longer.file, longer.data, count + (extra ? 1 : 0))) return Unreadable(longer.path);
     if (extra && longer.data[count] != CtrlZChar) {
-        std::cout << "Failed to match because extra char not CtrlZ." << EndLine;
-        return ContentsDiffer;
+        CompareOutcome o = Decided(ContentsDiffer);
+        o.extraNotCtrlZ = true;
+        return o;
     }
-    return std::memcmp(shorter.data, longer.data, count) == 0 ? ContentsEqual : ContentsDiffer;
+    return Decided(std::memcmp(shorter.data, longer.data, count) == 0 ? ContentsEqual : ContentsDiffer);
 }
 
 // The files are read up to the sizes listed and no further.
-CompareResult CompareOpen(const Side& a, std::uint64_t sizeA, const Side& b, std::uint64_t sizeB) {
+CompareOutcome CompareOpen(const Side& a, std::uint64_t sizeA, const Side& b, std::uint64_t sizeB, bool ctrlZ) {
     const std::uint64_t shorterSize = sizeA < sizeB ? sizeA : sizeB;
     const std::uint64_t apart = sizeA < sizeB ? sizeB - sizeA : sizeA - sizeB;
-    if (apart > (Options().CtrlZ ? 1u : 0u)) return ContentsDiffer;
+    if (apart > (ctrlZ ? 1u : 0u)) return Decided(ContentsDiffer);
     if (const auto decided = CompareWholeBlocks(a, b, shorterSize / CompareBlockSize)) return *decided;
     const std::size_t count = static_cast<std::size_t>(shorterSize % CompareBlockSize);
     return sizeA <= sizeB ? CompareLastBlock(a, b, count, apart == 1) : CompareLastBlock(b, a, count, true);
@@ -105,14 +114,24 @@ CompareResult CompareOpen(const Side& a, std::uint64_t sizeA, const Side& b, std
 
 }  // namespace
 
-CompareResult DiskFileCompare(const std::string& first, std::uint64_t firstSize, const std::string& second,
-                              std::uint64_t secondSize) {
+CompareOutcome CompareFileContents(const std::string& first, std::uint64_t firstSize, const std::string& second,
+                                   std::uint64_t secondSize, bool ctrlZ) {
     plat::File a, b;
     const bool openA = a.Open(first, plat::File::Mode::ReadListed);
     const bool openB = b.Open(second, plat::File::Mode::ReadListed);
-    if (!Options().Quiet)
-        std::cout << "Comparing file " << first << " with " << second << EndLine;
     if (!openA) return Unreadable(first);
     if (!openB) return Unreadable(second);
-    return CompareOpen(Side{first, a, Buffer(0)}, firstSize, Side{second, b, Buffer(1)}, secondSize);
+    return CompareOpen(Side{first, a, Buffer(0)}, firstSize, Side{second, b, Buffer(1)}, secondSize, ctrlZ);
+}
+
+CompareResult ReportCompare(const std::string& first, const std::string& second, const CompareOutcome& outcome) {
+    if (!Options().Quiet) std::cout << "Comparing file " << first << " with " << second << EndLine;
+    if (outcome.result == ContentsUnreadable) RunWarning2("Could not read file ", outcome.unreadable);
+    if (outcome.extraNotCtrlZ) std::cout << "Failed to match because extra char not CtrlZ." << EndLine;
+    return outcome.result;
+}
+
+CompareResult DiskFileCompare(const std::string& first, std::uint64_t firstSize, const std::string& second,
+                              std::uint64_t secondSize) {
+    return ReportCompare(first, second, CompareFileContents(first, firstSize, second, secondSize, Options().CtrlZ));
 }

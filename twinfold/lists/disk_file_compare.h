@@ -21,3 +21,16 @@ constexpr unsigned char CtrlZChar = 26;
 // is not the file listed (unreadable, with the warning).
 CompareResult DiskFileCompare(const std::string& first, std::uint64_t firstSize, const std::string& second,
                               std::uint64_t secondSize);
+
+// The two halves of DiskFileCompare, for comparisons run on the workers.
+// CompareFileContents prints nothing and may run on any thread (each thread
+// has its buffers of its own); ReportCompare, on the run's own thread, prints
+// the lines DiskFileCompare would have printed and answers its result.
+struct CompareOutcome {
+    CompareResult result = ContentsEqual;
+    std::string unreadable;      // the file that could not be read
+    bool extraNotCtrlZ = false;  // "/ctrlz": the extra byte was another
+};
+CompareOutcome CompareFileContents(const std::string& first, std::uint64_t firstSize, const std::string& second,
+                                   std::uint64_t secondSize, bool ctrlZ);
+CompareResult ReportCompare(const std::string& first, const std::string& second, const CompareOutcome& outcome);

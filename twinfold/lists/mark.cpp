@@ -3,6 +3,7 @@
 #include "twinfold/lists/mark.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,6 @@
 namespace {
 
 struct Pair {
-    const FileList& mine;
-    const FileList& other;
     const FileInf& a;
     const FileInf& b;
 
@@ -27,11 +26,6 @@ struct Pair {
     bool SizeGate() const {
         return Options().CtrlZ ? std::llabs(a.Size - b.Size) <= 1 : SameSize();
     }
-    CompareResult Bytes() const {
-        SettleJobs();
-        return DiskFileCompare(mine.MyPath + a.Name, static_cast<std::uint64_t>(a.Size), other.MyPath + b.Name,
-                               static_cast<std::uint64_t>(b.Size));
-    }
 };
 
 enum class Verdict { NotMarked, Marked, MarkedWithPartner };
@@ -39,7 +33,38 @@ enum class Verdict { NotMarked, Marked, MarkedWithPartner };
 Verdict Mark(bool test) { return test ? Verdict::Marked : Verdict::NotMarked; }
 Verdict MarkBoth(bool test) { return test ? Verdict::MarkedWithPartner : Verdict::NotMarked; }
 
-// Each test stops as soon as it is decided, so no needless byte comparison runs.
+bool IsByteTest(MatchType type) {
+    return type == ByteMatches || type == ByteMismatches || type == ExactMatches || type == ExactMismatches ||
+           type == DateMismatches;
+}
+
+// Each test stops as soon as it is decided, so no needless byte comparison
+// runs: for the byte tests, the verdict the lists alone decide, if any.
+std::optional<Verdict> BeforeBytes(MatchType type, const Pair& p) {
+    switch (type) {
+        case ByteMatches:
+        case ByteMismatches:
+            if (!p.SizeGate()) return Verdict::NotMarked;
+            break;
+        case ExactMatches:
+            if (!p.SameDate() || !p.SameSize()) return Verdict::NotMarked;
+            break;
+        case ExactMismatches:
+            if (!p.SameDate() || !p.SizeGate()) return Verdict::MarkedWithPartner;
+            break;
+        case DateMismatches:
+            if (!p.SameSize() || p.SameDate()) return Verdict::NotMarked;
+            break;
+        default: break;
+    }
+    return std::nullopt;
+}
+
+Verdict AfterBytes(MatchType type, CompareResult r) {
+    const bool mismatch = type == ByteMismatches || type == ExactMismatches;
+    return MarkBoth(r == (mismatch ? ContentsDiffer : ContentsEqual));
+}
+
 Verdict Decide(MatchType type, const Pair& p) {
     switch (type) {
         case Only: return Verdict::NotMarked;
@@ -52,17 +77,45 @@ Verdict Decide(MatchType type, const Pair& p) {
         case Matches: return MarkBoth(p.SameDate() && p.SameSize());
         case Nonmatches:
         case Mismatches: return MarkBoth(!p.SameDate() || !p.SameSize());
-        case ByteMatches: return MarkBoth(p.SizeGate() && p.Bytes() == ContentsEqual);
-        case ByteMismatches: return MarkBoth(p.SizeGate() && p.Bytes() == ContentsDiffer);
-        case ExactMatches:
-            return MarkBoth(p.SameDate() && p.SameSize() && p.Bytes() == ContentsEqual);
-        case ExactMismatches:
-            return MarkBoth(!p.SameDate() || !p.SizeGate() || p.Bytes() == ContentsDiffer);
-        case DateMismatches:
-            return MarkBoth(p.SameSize() && !p.SameDate() && p.Bytes() == ContentsEqual);
         case SameDateOtherSize: return Mark(p.SameDate() && !p.SameSize());
         default: RunAbort("Unimplemented match type.");
     }
+}
+
+void Apply(Verdict v, FileList& mine, int i, FileList& other, int partner, PartnerToo partnerToo) {
+    if (v == Verdict::NotMarked) return;
+    mine.MarkEntry(i);
+    if (v == Verdict::MarkedWithPartner && partnerToo == PartnerToo::Yes) other.MarkEntry(partner);
+}
+
+// While comparisons wait for their turn, a verdict is applied in its place
+// after them, as on one thread.
+void ApplyInOrder(Verdict v, FileList& mine, int i, FileList& other, int partner, PartnerToo partnerToo) {
+    if (v == Verdict::NotMarked) return;
+    if (!JobsPending()) {
+        Apply(v, mine, i, other, partner, partnerToo);
+        return;
+    }
+    DoHere([=, &mine, &other] {
+        return Retirement([=, &mine, &other] { Apply(v, mine, i, other, partner, partnerToo); });
+    });
+}
+
+// The contents are compared on a worker; the lines of the comparison and the
+// verdict are taken in in the order of the pairs.
+void CompareInOrder(MatchType type, FileList& mine, int i, FileList& other, PartnerToo partnerToo) {
+    const FileInf& a = mine.Files[static_cast<std::size_t>(i)];
+    const int partner = a.Partner;
+    const FileInf& b = other.Files[static_cast<std::size_t>(partner)];
+    const std::string first = mine.MyPath + a.Name, second = other.MyPath + b.Name;
+    const auto sizeA = static_cast<std::uint64_t>(a.Size), sizeB = static_cast<std::uint64_t>(b.Size);
+    const bool ctrlZ = Options().CtrlZ;
+    HandOut([=, &mine, &other] {
+        const CompareOutcome outcome = CompareFileContents(first, sizeA, second, sizeB, ctrlZ);
+        return Retirement([=, &mine, &other] {
+            Apply(AfterBytes(type, ReportCompare(first, second, outcome)), mine, i, other, partner, partnerToo);
+        });
+    });
 }
 
 // The entries of a list whose names are the same name as the given one.
@@ -127,17 +180,20 @@ void FileList::Mark(MatchType type, FileList& other, PartnerToo partnerToo) {
         if (Files[static_cast<std::size_t>(i)].LeftAlone) continue;
         if (!FindPartner(i, other)) {
             if (Files[static_cast<std::size_t>(i)].LeftAlone) continue;
-            if (type == Only || type == Nonmatches) MarkEntry(i);
+            if (type == Only || type == Nonmatches) ApplyInOrder(Verdict::Marked, *this, i, other, -1, partnerToo);
             continue;
         }
-        FileInf& entry = Files[static_cast<std::size_t>(i)];
-        const Verdict v =
-            Decide(type, Pair{*this, other, entry, other.Files[static_cast<std::size_t>(entry.Partner)]});
-        if (v == Verdict::NotMarked) continue;
-        MarkEntry(i);
-        if (v == Verdict::MarkedWithPartner && partnerToo == PartnerToo::Yes)
-            other.MarkEntry(entry.Partner);
+        const int partner = Files[static_cast<std::size_t>(i)].Partner;
+        const Pair p{Files[static_cast<std::size_t>(i)], other.Files[static_cast<std::size_t>(partner)]};
+        if (!IsByteTest(type)) {
+            ApplyInOrder(Decide(type, p), *this, i, other, partner, partnerToo);
+            continue;
+        }
+        if (const auto v = BeforeBytes(type, p)) ApplyInOrder(*v, *this, i, other, partner, partnerToo);
+        else CompareInOrder(type, *this, i, other, partnerToo);
     }
+    // The marks are read as soon as this returns.
+    SettleJobs();
 }
 
 void LeaveStalePairsAlone(FileList& list1, FileList& list2) {

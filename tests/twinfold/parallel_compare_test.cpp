@@ -17,7 +17,9 @@ struct Pair {
 };
 
 std::string Contents(int i, std::size_t size = 0) {
-    std::string s(size ? size : static_cast<std::size_t>(200 + 53 * i), static_cast<char>('a' + i % 26));
+    // Most pairs are large enough to be compared on a worker, some are not.
+    const std::size_t own = static_cast<std::size_t>(i % 5 == 0 ? 200 + 53 * i : (64 << 10) + 53 * i);
+    std::string s(size ? size : own, static_cast<char>('a' + i % 26));
     for (std::size_t k = 0; k < s.size(); k += 4093) s[k] = static_cast<char>('0' + (i + k) % 10);
     return s;
 }

@@ -110,12 +110,16 @@ void CompareInOrder(MatchType type, FileList& mine, int i, FileList& other, Part
     const std::string first = mine.MyPath + a.Name, second = other.MyPath + b.Name;
     const auto sizeA = static_cast<std::uint64_t>(a.Size), sizeB = static_cast<std::uint64_t>(b.Size);
     const bool ctrlZ = Options().CtrlZ;
-    HandOut([=, &mine, &other] {
+    // A small pair costs less to compare than to hand to a worker and back.
+    const bool handOut = (sizeA < sizeB ? sizeA : sizeB) >= CompareBlockSize / 16;
+    auto work = [=, &mine, &other] {
         const CompareOutcome outcome = CompareFileContents(first, sizeA, second, sizeB, ctrlZ);
         return Retirement([=, &mine, &other] {
             Apply(AfterBytes(type, ReportCompare(first, second, outcome)), mine, i, other, partner, partnerToo);
         });
-    });
+    };
+    if (handOut) HandOut(work);
+    else DoHere(work);
 }
 
 // The entries of a list whose names are the same name as the given one.

@@ -1,5 +1,7 @@
 #include "twinfold/command/control_text.h"
 
+#include <algorithm>
+
 #include "platform/path.h"
 #include "platform/text_encoding.h"
 
@@ -22,6 +24,9 @@ bool IsHighSurrogate(unsigned char low, unsigned char high) {
 // A UTF-8 sequence never holds a line feed, so the file is valid UTF-8 when
 // each of its lines is.
 void ControlTextDecoder::Survey(std::string_view block) {
+    bytes_ += block.size();
+    lines_ += static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n'));
+    tabs_ += static_cast<std::size_t>(std::count(block.begin(), block.end(), '\t'));
     if (head_.size() < kUtf8Bom.size())
         head_.append(block.substr(0, kUtf8Bom.size() - head_.size()));
     if (!CodePageConverts() || !allUtf8_) return;
@@ -34,6 +39,10 @@ void ControlTextDecoder::Survey(std::string_view block) {
         pending_.clear();
         start = lf + 1;
     }
+}
+
+std::size_t ControlTextDecoder::MostPairs() const {
+    return std::min({lines_, tabs_, bytes_ / 4 + 1});
 }
 
 void ControlTextDecoder::EndSurvey() {

@@ -22,6 +22,12 @@ public:
     void Decode(std::string_view block, std::string& out);
     void Finish(std::string& out);
 
+    // What the survey saw: the file's bytes, and at most how many pairs it
+    // can hold (a pair is a line with a tab, four bytes at the least), so the
+    // pairs' room can be set aside at once.
+    std::size_t SurveyedBytes() const { return bytes_; }
+    std::size_t MostPairs() const;
+
 private:
     enum class Encoding { Utf8, Utf16Le, CodePage };
     std::string head_;     // the first bytes, where a byte-order mark stands
@@ -29,6 +35,9 @@ private:
     bool allUtf8_ = true;
     Encoding encoding_ = Encoding::Utf8;
     std::size_t skip_ = 0;  // the byte-order mark's bytes still to pass over
+    std::size_t bytes_ = 0;
+    std::size_t lines_ = 1;
+    std::size_t tabs_ = 0;
 };
 
 // The whole text of bytes at once.

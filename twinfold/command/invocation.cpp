@@ -117,6 +117,7 @@ void ReadControlLines(const std::string& name) {
         return true;
     });
     decoder.EndSurvey();
+    Plan().Pairs.reserve(decoder.SurveyedBytes(), decoder.MostPairs());
     ControlLines lines;
     std::string text;
     bool goOn = true;

@@ -7,7 +7,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "runtime/short_text.h"
-#include "taskmill/template.h"
+#include "taskmill/markers.h"
+#include "taskmill/template_task.h"
 
 namespace {
 

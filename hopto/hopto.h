@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "hopto/io_report.h"
+
 namespace hopto {
 
 enum ExitCode : int { Written = 0, UsageShown = 1, WriteFailed = 217 };
@@ -20,13 +22,6 @@ std::string BatchFilePath(const std::string& programFile);
 // double quote or a control character (codes 1 to 31). The whole argument is
 // used; each "%" is written as "%%", which the command interpreter reads as one.
 std::optional<std::vector<std::string>> BatchLines(const std::string& argument);
-
-// The I/O error code for an operating-system error number, and its text.
-unsigned IoErrorCode(unsigned osError);
-std::string IoErrorText(unsigned ioCode);
-// The lines of the report that ends a run whose batch file cannot be written.
-std::vector<std::string> WriteFailureReport(unsigned ioCode, std::uint32_t address,
-                                            const std::string& batchPath);
 
 // The whole run on the split arguments.
 int Run(const std::vector<std::string>& args, const std::string& batchPath);

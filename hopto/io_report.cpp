@@ -1,6 +1,7 @@
+#include "hopto/io_report.h"
+
 #include <cstdio>
 
-#include "hopto/hopto.h"
 #include "runtime/runtime_error.h"
 
 namespace hopto {

@@ -1,4 +1,4 @@
-#include "taskmill/template.h"
+#include "taskmill/markers.h"
 
 #include <string>
 

@@ -14,7 +14,8 @@
 #include "taskmill/input.h"
 #include "taskmill/report.h"
 #include "taskmill/task_list.h"
-#include "taskmill/template.h"
+#include "taskmill/markers.h"
+#include "taskmill/template_task.h"
 
 namespace taskmill {
 

@@ -1,4 +1,5 @@
-#include "taskmill/template.h"
+#include "taskmill/markers.h"
+#include "taskmill/template_task.h"
 
 #include <algorithm>
 #include <string>

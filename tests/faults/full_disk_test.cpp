@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -99,7 +100,8 @@ TEST_F(FullDisk, ABatchFileThatDoesNotFitKeepsTheOldOneAndTheCounter) {
 TEST_F(FullDisk, AMoveToAnotherFileSystemThatFillsUpKeepsTheSource) {
     const auto other = ft::OtherFileSystemThan(dir.Path());
     if (!other) GTEST_SKIP() << "no second file system to move to";
-    const std::string tgt = ts::Join(*other, "suite-full-disk-" + std::filesystem::path(dir.Path()).filename().string());
+    // Named after the whole scratch path: the two passes of a case run at once.
+    const std::string tgt = ts::Join(*other, "suite-full-disk-" + std::to_string(std::hash<std::string>{}(dir.Path())));
     std::filesystem::remove_all(tgt);
     ts::MakeDirs(tgt);
     ts::WriteFile(dir / "src/big.bin", ft::PseudoRandomBytes(3 * Limit, 4));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -129,8 +130,8 @@ TEST_F(Killed, AMoveKilledAtAnyMomentLosesNoFile) {
 TEST_F(Killed, AMoveToAnotherFileSystemKilledAtAnyMomentLosesNoFile) {
     const auto other = ft::OtherFileSystemThan(dir.Path());
     if (!other) GTEST_SKIP() << "no second file system to move to";
-    const Scratch place(ts::Join(*other, "suite-faults-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                             "-" + fs::path(dir.Path()).filename().string()));
+    // Named after the whole scratch path: the two passes of a case run at once.
+    const Scratch place(ts::Join(*other, "suite-faults-" + std::to_string(std::hash<std::string>{}(dir.Path()))));
     MoveKilledAtAnyMoment(dir.Path(), place.path);
 }
 

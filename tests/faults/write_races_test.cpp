@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,7 +119,8 @@ TEST(WriteRaces, AMoveToAnotherFileSystemDeletesOnlyAnUnchangedSource) {
     ts::TempDir d;
     const std::string other = ts::OtherFileSystemThan(d.Path());
     if (other.empty()) GTEST_SKIP() << "no second file system here";
-    const std::string tgt = other + "/twinfold-move-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+    // Named after the whole scratch path: the two passes of a case run at once.
+    const std::string tgt = other + "/twinfold-move-" + std::to_string(std::hash<std::string>{}(d.Path()));
     std::filesystem::remove_all(tgt);
     ts::MakeDirs(tgt);
     ts::WriteFile(d / "src/quiet.txt", "moved whole");

@@ -1,3 +1,5 @@
+#include "twinfold/base/messages.h"
+
 #include <iostream>
 
 #include "platform/process.h"

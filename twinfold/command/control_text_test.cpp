@@ -25,7 +25,22 @@ TEST(DecodeControlText, ByteOrderMarksAreReadOnBothBuilds) {
         {"\xC3\x9C" "ber\tb", "\xC3\x9C" "ber\tb"},  // valid UTF-8 without a mark
         {"\xEF\xBB\xBF\xEF\xBB\xBF" "x", "\xEF\xBB\xBF" "x"},  // only the first mark goes
     };
-    for (const auto& c : cases) EXPECT_EQ(DecodeControlText(c.bytes), c.text) << c.bytes;
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecodeControlText(c.bytes), c.text) << c.bytes;
+        // Read in blocks of any size, a file gives the same text: no mark,
+        // character or pair of surrogates is cut at a block's end.
+        for (std::size_t block : {1, 2, 3, 5}) {
+            ControlTextDecoder decoder;
+            for (std::size_t at = 0; at < c.bytes.size(); at += block)
+                decoder.Survey(std::string_view(c.bytes).substr(at, block));
+            decoder.EndSurvey();
+            std::string text;
+            for (std::size_t at = 0; at < c.bytes.size(); at += block)
+                decoder.Decode(std::string_view(c.bytes).substr(at, block), text);
+            decoder.Finish(text);
+            EXPECT_EQ(text, c.text) << c.bytes << " in blocks of " << block;
+        }
+    }
 }
 
 TEST(DecodeControlText, OtherTextIsTakenFromTheSystemsCodePage) {

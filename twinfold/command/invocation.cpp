@@ -1,6 +1,8 @@
 #include "twinfold/command/invocation.h"
 
 #include <iostream>
+#include <string>
+#include <string_view>
 
 #include "platform/file_io.h"
 #include "platform/path.h"
@@ -64,35 +66,71 @@ void ParseControlLine(const std::string& whole) {
 
 namespace {
 
-// Reads the control file line by line, each line whole, after decoding it:
-// carriage returns are dropped, a Ctrl-Z ends the file, and a last line
-// without a line feed counts like any other. A file that cannot be opened or
-// read halts the run: a mistyped name must not pass for a file with nothing
-// to do.
-void ReadControlLines(const std::string& name) {
+// Splits the decoded text into lines: carriage returns are dropped, a Ctrl-Z
+// ends the file, and a last line without a line feed counts like any other.
+class ControlLines {
+public:
+    // False once a Ctrl-Z ended the file.
+    bool Take(std::string_view text) {
+        for (const char c : text) {
+            if (c == '\x1a') {
+                End();
+                return false;
+            }
+            if (c == '\n') {
+                ParseControlLine(line_);
+                line_.clear();
+            } else if (c != '\r') {
+                line_ += c;
+            }
+        }
+        return true;
+    }
+    void End() {
+        if (!line_.empty()) ParseControlLine(line_);
+        line_.clear();
+    }
+
+private:
+    std::string line_;
+};
+
+// Reads the control file block by block, twice: once to learn its encoding,
+// once for its text. A file that cannot be opened or read halts the run: a
+// mistyped name must not pass for a file with nothing to do.
+template <typename Each>
+void ReadBlocks(const std::string& name, Each each) {
     plat::File file;
     if (!file.Open(name, plat::File::Mode::Read)) RunAbort3("Could not read control file ", name, ".");
-    std::string line, raw;
     static char buf[1 << 16];
     for (;;) {
         const long long got = file.Read(buf, sizeof buf);
         if (got < 0) RunAbort3("Could not read control file ", name, ".");
-        if (got == 0) break;
-        raw.append(buf, static_cast<std::size_t>(got));
+        if (got == 0 || !each(std::string_view(buf, static_cast<std::size_t>(got)))) return;
     }
-    for (const char c : DecodeControlText(raw)) {
-        if (c == '\x1a') {
-            if (!line.empty()) ParseControlLine(line);
-            return;
-        }
-        if (c == '\n') {
-            ParseControlLine(line);
-            line.clear();
-        } else if (c != '\r') {
-            line += c;
-        }
-    }
-    if (!line.empty()) ParseControlLine(line);
+}
+
+void ReadControlLines(const std::string& name) {
+    ControlTextDecoder decoder;
+    ReadBlocks(name, [&](std::string_view block) {
+        decoder.Survey(block);
+        return true;
+    });
+    decoder.EndSurvey();
+    Plan().Pairs.reserve(decoder.SurveyedBytes(), decoder.MostPairs());
+    ControlLines lines;
+    std::string text;
+    bool goOn = true;
+    ReadBlocks(name, [&](std::string_view block) {
+        text.clear();
+        decoder.Decode(block, text);
+        goOn = lines.Take(text);
+        return goOn;
+    });
+    if (!goOn) return;
+    text.clear();
+    decoder.Finish(text);
+    if (lines.Take(text)) lines.End();
 }
 
 }  // namespace

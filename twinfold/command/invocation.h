@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "twinfold/command/pair_table.h"
+#include "twinfold/command/switches.h"
 
 
 // What the run does: filled while the invocation is read, unchanged afterwards.
@@ -25,9 +26,4 @@ void ReadDirectArgs(const std::vector<std::string>& args);
 void ReadControlFile(const std::vector<std::string>& args);
 // One line of a control file: a pair, a warning, or nothing.
 void ParseControlLine(const std::string& line);
-// Resets the switches that every invocation starts from, then sorts
-// args[first...] into switches and file markers.
-void ParseModifiers(const std::vector<std::string>& args, std::size_t first);
-// True (and the switch applied) when arg is a switch; otherwise nothing changes.
-bool ParseSwitch(const std::string& arg);
 [[noreturn]] void ShowUsage();

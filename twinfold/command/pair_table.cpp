@@ -7,6 +7,11 @@ void PairTable::Add(std::string_view dir1, std::string_view dir2) {
     ends_.push_back(text_.size());
 }
 
+void PairTable::reserve(std::size_t bytes, std::size_t pairs) {
+    text_.reserve(text_.size() + bytes);
+    ends_.reserve(ends_.size() + 2 * pairs);
+}
+
 void PairTable::clear() {
     text_.clear();
     ends_.clear();

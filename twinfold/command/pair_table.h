@@ -38,6 +38,9 @@ public:
     void push_back(const DirPair& pair) { Add(pair.Dir1Str, pair.Dir2Str); }
     void Add(std::string_view dir1, std::string_view dir2);
     void clear();
+    // Room for that many pairs and bytes of text, set aside at
+    // once: a table that grows by doubling holds its old room while it moves.
+    void reserve(std::size_t bytes, std::size_t pairs);
     std::size_t size() const { return ends_.size() / 2; }
     bool empty() const { return ends_.empty(); }
     DirPair operator[](std::size_t i) const;

@@ -1,3 +1,5 @@
+#include "twinfold/command/switches.h"
+
 #include <cctype>
 #include <cfloat>
 #include <cmath>

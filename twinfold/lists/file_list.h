@@ -8,6 +8,7 @@
 
 #include "platform/file_system.h"
 #include "twinfold/lists/name_key.h"
+#include "twinfold/lists/scan.h"
 
 struct FileInf {
     std::uint8_t Marked = 0;
@@ -140,5 +141,3 @@ private:
 // second character of the text is "@".
 std::unique_ptr<FileList> MakeFileList(const std::string& fileSet);
 
-// True when the path names a directory (an empty path: the current one).
-bool IsaDir(const std::string& path);

@@ -13,6 +13,7 @@
 #include "platform/path.h"
 #include "platform/text_encoding.h"
 #include "platform/unicode_case.h"
+#include "twinfold/base/text_helpers.h"
 
 enum class NameRule { Exact, IgnoreCase };
 
@@ -22,8 +23,6 @@ inline NameRule NativeNameRule() {
 }
 
 namespace name_key_detail {
-
-inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Bytes at..at+7 of the text (fewer at its end, the missing high ones zero),
 // as a little-endian word. A last part of a text of eight bytes or more is
@@ -59,7 +58,7 @@ inline std::uint64_t Upper8(std::uint64_t w) {
 
 inline std::string NameKey(std::string_view name) {
     std::string key(name);
-    for (char& c : key) c = name_key_detail::UpperAscii(c);
+    for (char& c : key) c = UpperAscii(c);
     return key;
 }
 

@@ -11,7 +11,7 @@ namespace {
 bool SameNameByBytes(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (name_key_detail::UpperAscii(a[i]) != name_key_detail::UpperAscii(b[i])) return false;
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
     return true;
 }
 

@@ -1,5 +1,7 @@
 // Reading a side text into a list: its elements, its directory and masks, and
 // one entry per ordinary file that the directory search returns.
+#include "twinfold/lists/scan.h"
+
 #include <optional>
 #include <string>
 

@@ -1,12 +1,9 @@
 // Template tasks: a head line "@word params... [-sX]" names the template file
 // "word.bat", whose markers "%A" to "%Z" are replaced by the parameters.
 #pragma once
-#include "taskmill/report.h"
 #include "taskmill/run_state.h"
 
 namespace taskmill {
-
-inline constexpr const char* LogFileName = "MasterRecord.Txt";
 
 // Leaves the expanded template in the first lineCount lines (0 when there is
 // nothing to write). False when the run must end with exit code 1 (the
@@ -16,9 +13,5 @@ bool ExpandTemplateTask(RunState& state);
 
 bool ReadTemplate(RunState& state);
 void SplitParameters(RunState& state);
-void SubstituteMarkers(RunState& state);
-
-void WarnUnusedParameters(const RunState& state, LineDestination& to);
-void WarnMissingParameters(const RunState& state, LineDestination& to);
 
 }  // namespace taskmill

@@ -1,0 +1,21 @@
+// The line end of every output line of Twinfold, its warning and error lines,
+// and the exit code they lead to. Everything goes to standard output.
+#pragma once
+#include <ostream>
+#include <string_view>
+
+// Writes a line feed; to a console it also flushes, so each line is out as it
+// ends. Output to a file or pipe is flushed before a "/c" question, at a halt
+// and at the end of the run.
+std::ostream& EndLine(std::ostream& out);
+
+// Prints "WARNING: " and the message; the run goes on.
+void RunWarning(std::string_view message);
+void RunWarning2(std::string_view a, std::string_view b);
+// Prints "ERROR: " and the message; the run goes on.
+void RunError(std::string_view message);
+
+// A run that goes to its end exits 2 instead of 0 once it printed any
+// "ERROR: " or "WARNING: " line: RunWarning and RunError note it here.
+void NoteTrouble();
+int NormalExitCode();

@@ -44,13 +44,19 @@ struct Expected {
     std::vector<std::string> markers;
 };
 
+// "/j" and one to three digits: the number of workers.
+bool IsWorkers(const std::string& a) {
+    return a.size() >= 3 && a.size() <= 5 && a.rfind("/j", 0) == 0 &&
+           a.find_first_not_of("0123456789", 2) == std::string::npos;
+}
+
 Expected ExpectedAfter(const std::vector<std::string>& args, std::size_t first) {
     Expected e;
     for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (Is(a, "/q")) e.quiet = true;
         else if (Is(a, "/r") || a.rfind("/r", 0) == 0) e.recurse = true;
-        else if (a.rfind("/p", 0) == 0) continue;
+        else if (a.rfind("/p", 0) == 0 || IsWorkers(a)) continue;
         else if (Is(a, "/nr")) e.recurse = false;
         else if (Is(a, "/t")) e.terminate = true;
         else if (Is(a, "/nt")) e.terminate = false;

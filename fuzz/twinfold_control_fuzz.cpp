@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "twinfold/command/control_text.h"
 #include "twinfold/command/invocation.h"
 #include "twinfold/base/run_options.h"
 
@@ -18,11 +19,12 @@ struct Reading {
     bool longLine = false;  // a line of more than 199 characters
 };
 
-// Carriage returns dropped, a Ctrl-Z ends the file, lines end at line feeds,
-// and a line's text ends at its first NUL.
+// The decoded text (its byte-order marks and encodings have tests of their
+// own); then carriage returns dropped, a Ctrl-Z ends the file, lines end at
+// line feeds, and a line's text ends at its first NUL.
 Reading ReadIndependently(std::string_view input) {
     std::string text;
-    for (char c : input) {
+    for (char c : DecodeControlText(input)) {
         if (c == '\x1a') break;
         if (c != '\r') text += c;
     }

@@ -43,7 +43,7 @@ inline bool SearchTellsIdentity() { return !IsWindowsBuild(); }
 // it is a file system of its own), or "" when there is none.
 std::string OtherFileSystemThan(const std::string& path);
 // A directory can be made unreadable to the program under test: the tests
-// run it as an ordinary user (see special_trees.h), which root can switch
+// run it as an ordinary user (see unusual_trees.h), which root can switch
 // to. The Windows build under Wine has no way to take read access away.
 bool CanMakeUnreadableDirectories();
 // The program can be run with bind mounts of its own (root on Linux, with

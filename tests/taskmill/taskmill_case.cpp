@@ -8,7 +8,7 @@
 
 #include "tests/support/fixture.h"
 #include "tests/support/run.h"
-#include "tests/support/special_trees.h"
+#include "tests/support/unusual_trees.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "tests/support/conditions.h"
-#include "tests/support/special_trees.h"
+#include "tests/support/unusual_trees.h"
 #include "tests/twinfold/twinfold_case.h"
 
 namespace tf {

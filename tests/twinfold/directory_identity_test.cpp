@@ -1,7 +1,7 @@
 // Under "/r" a directory link is never walked or written through, on either
 // side, and a subdirectory pair that is one directory seen from both sides is
 // left alone: in both cases with a warning when the other side's scan found it.
-#include "tests/support/special_trees.h"
+#include "tests/support/unusual_trees.h"
 #include "tests/twinfold/twinfold_case.h"
 
 namespace tf {

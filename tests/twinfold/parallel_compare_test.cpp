@@ -2,7 +2,7 @@
 // order of a run on one thread and the same pairs are marked.
 #include "tests/twinfold/twinfold_case.h"
 
-#include "tests/support/special_trees.h"
+#include "tests/support/unusual_trees.h"
 
 namespace tf {
 namespace {

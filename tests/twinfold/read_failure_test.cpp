@@ -1,7 +1,7 @@
 // What could not be read is never an empty list: a side directory that is
 // unreadable, or missing where its absence is not real, is reported and its
 // pair left alone; the run goes on and ends with exit code 2.
-#include "tests/support/special_trees.h"
+#include "tests/support/unusual_trees.h"
 #include "tests/twinfold/twinfold_case.h"
 
 namespace tf {

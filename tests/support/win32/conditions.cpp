@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/support/fixture.h"
-#include "tests/support/special_trees.h"
+#include "tests/support/unusual_trees.h"
 
 namespace ts {
 
@@ -26,7 +26,7 @@ bool CanMakeUnreadableDirectories() { return false; }
 
 bool CanBindMount() { return false; }
 
-// Links made by the host (special_trees.h), seen by Wine as reparse points.
+// Links made by the host (unusual_trees.h), seen by Wine as reparse points.
 bool HasDirectoryLinks() {
     static const bool has = [] {
         namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
-// POSIX side of the special trees: chown, a child of its own user and mounts,
+// POSIX side of the unusual trees: chown, a child of its own user and mounts,
 // symbolic links, and deep trees through the shell's relative steps.
-#include "tests/support/special_trees.h"
+#include "tests/support/unusual_trees.h"
 
 #include <grp.h>
 #include <sched.h>

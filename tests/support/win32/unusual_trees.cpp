@@ -1,7 +1,7 @@
-// Win32 side of the special trees: no users or mounts to switch; links are
+// Win32 side of the unusual trees: no users or mounts to switch; links are
 // made and removed by the host's tools, which Wine runs and whose links it
 // shows as directory reparse points; deep trees through the long form.
-#include "tests/support/special_trees.h"
+#include "tests/support/unusual_trees.h"
 
 #include <algorithm>
 #include <filesystem>

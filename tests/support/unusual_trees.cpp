@@ -1,4 +1,4 @@
-#include "tests/support/special_trees.h"
+#include "tests/support/unusual_trees.h"
 
 #include <filesystem>
 

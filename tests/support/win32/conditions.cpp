@@ -26,29 +26,11 @@ bool CanMakeUnreadableDirectories() { return false; }
 
 bool CanBindMount() { return false; }
 
-// Links made by the host (unusual_trees.h), seen by Wine as reparse points.
-bool HasDirectoryLinks() {
-    static const bool has = [] {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        // In the tests' scratch area, which the host sees under the same name.
-        const char* scratch = std::getenv("SUITE_TEST_TMP");
-        const fs::path root = scratch && *scratch ? fs::path(HostPath(scratch)) : fs::temp_directory_path(ec);
-        const fs::path probe = root / ("link-probe-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(std::rand()));
-        fs::create_directories(probe / "target", ec);
-        bool made = false;
-        try {
-            MakeDirectoryLink((probe / "target").string(), (probe / "link").string());
-            const DWORD attributes = GetFileAttributesW((probe / "link").wstring().c_str());
-            made = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-        } catch (const std::exception&) {
-        }
-        RemoveDirectoryLink((probe / "link").string());
-        fs::remove_all(probe, ec);
-        return made;
-    }();
-    return has;
-}
+// Wine cannot make directory links itself; the host's "ln", started from a
+// Windows test program, made them only now and then while other test programs
+// ran, and a case once hung past its time-out. The Windows build's handling of
+// reparse points is left to the POSIX link cases and the attribute tests.
+bool HasDirectoryLinks() { return false; }
 
 // The long form ("\\?\") past the short limit.
 bool ReachesPathsOfAnyLength() { return true; }

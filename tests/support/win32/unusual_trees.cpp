@@ -15,6 +15,8 @@ namespace {
 
 bool RunHostTool(const std::string& tool, std::vector<std::string> args) {
     for (std::string& arg : args) {
+        // The fixture's long form names the same host path.
+        if (arg.rfind("\\\\?\\", 0) == 0) arg.erase(0, 4);
         if (arg.size() >= 2 && (arg[0] == 'Z' || arg[0] == 'z') && arg[1] == ':') arg.erase(0, 2);
         for (char& c : arg)
             if (c == '\\') c = '/';

@@ -38,6 +38,9 @@ public:
     [[nodiscard]] bool Open(const std::string& path, Mode mode);
     // Bytes read into buf (0 at the end), or -1 on failure.
     [[nodiscard]] long long Read(void* buf, std::size_t n);
+    // The same from the given offset, leaving the file's position alone;
+    // threads may read one open file side by side this way.
+    [[nodiscard]] long long ReadAt(void* buf, std::size_t n, std::uint64_t offset);
     // False unless all n bytes were written.
     [[nodiscard]] bool Write(const void* buf, std::size_t n);
     // The result matters for a file written; a file read may drop it.

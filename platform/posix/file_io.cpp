@@ -61,6 +61,21 @@ long long File::Read(void* buf, std::size_t n) {
     }
 }
 
+long long File::ReadAt(void* buf, std::size_t n, std::uint64_t offset) {
+    if (!IsOpen()) {
+        SetError(err::InvalidHandle);
+        return -1;
+    }
+    for (;;) {
+        const ssize_t got = pread(handle_, buf, n, static_cast<off_t>(offset));
+        if (got >= 0) return got;
+        if (errno != EINTR) {
+            posix::CaptureErrno();
+            return -1;
+        }
+    }
+}
+
 bool File::Write(const void* buf, std::size_t n) {
     if (!IsOpen()) {
         SetError(err::InvalidHandle);

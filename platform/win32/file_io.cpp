@@ -50,6 +50,25 @@ long long File::Read(void* buf, std::size_t n) {
     return got;
 }
 
+long long File::ReadAt(void* buf, std::size_t n, std::uint64_t offset) {
+    if (!IsOpen()) {
+        SetError(err::InvalidHandle);
+        return -1;
+    }
+    const DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!ReadFile(handle_, buf, chunk, &got, &at)) {
+        // A synchronous read from an offset at or past the end says so.
+        if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+        win32::CaptureLastError();
+        return -1;
+    }
+    return got;
+}
+
 bool File::Write(const void* buf, std::size_t n) {
     if (!IsOpen()) {
         SetError(err::InvalidHandle);

@@ -85,5 +85,41 @@ TEST_F(ParallelCompare, ManyPairsGiveTheLinesAndMarksOfOneThread) {
     }
 }
 
+// A large pair is compared in stretches side by side; a difference in any of
+// them, or in the part after the last whole block, makes it differ.
+TEST_F(ParallelCompare, LargePairsAreComparedInEveryStretch) {
+    constexpr std::size_t kMiB = 1 << 20;
+    const std::size_t size = 17 * kMiB + 5;
+    const std::string a = Contents(3, size);
+    const struct {
+        const char* name;
+        std::size_t at;  // the byte changed on side 2; size for none
+        bool matches;
+    } cases[] = {
+        {"equal.dat", size, true},      {"first.dat", 0, false},           {"second.dat", 8 * kMiB + 1, false},
+        {"last.dat", 16 * kMiB, false}, {"block.dat", 17 * kMiB - 1, false}, {"tail.dat", size - 1, false},
+    };
+    std::vector<std::string> names, marked;
+    for (const auto& c : cases) {
+        std::string b = a;
+        if (c.at < size) b[c.at] ^= 1;
+        File("one/" + std::string(c.name), a);
+        File("two/" + std::string(c.name), b);
+        names.push_back(c.name);
+        if (c.matches) marked.push_back(c.name);
+    }
+    std::vector<std::string> expected;
+    for (const std::string& n : InSearchOrder(P("one"), names))
+        expected.push_back("Comparing file " + Rel("one/" + n) + " with " + Rel("two/" + n));
+    expected = expected + Listing(Rel("one/") + "*.*", marked);
+    const std::string before = Tree();
+    for (const char* workers : {"/j1", "/j8"}) {
+        const auto r = Run({Rel("one/*.*"), "two", "List1", "ByteMatches", workers});
+        EXPECT_EQ(r.output, Out(expected)) << workers;
+        EXPECT_EQ(r.exitCode, 0) << workers;
+        EXPECT_EQ(Tree(), before) << workers;
+    }
+}
+
 }  // namespace
 }  // namespace tf

@@ -1,4 +1,5 @@
-// Byte comparison of two files, read in step in large blocks.
+// Byte comparison of two files, read in step in large blocks; a large pair
+// also in stretches on the workers that are idle.
 #pragma once
 #include <cstddef>
 #include <cstdint>

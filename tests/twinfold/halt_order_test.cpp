@@ -51,5 +51,47 @@ TEST_F(HaltOrder, TheFailingFilesLinesAreTheLastAndEveryCopiedFileIsComplete) {
     }
 }
 
+// The workers may be at the next directories when the halt comes: what they
+// made there is whole (directories made ahead hold only complete copies), and
+// nothing of it is printed.
+TEST_F(HaltOrder, CopiesInLaterDirectoriesAreCompleteOrAbsent) {
+    std::vector<std::string> top;
+    for (int i = 0; i < 9; ++i) {
+        top.push_back("f" + std::to_string(i) + ".dat");
+        File("src/" + top.back(), Contents(i));
+    }
+    for (int d = 0; d < 8; ++d)
+        for (int i = 0; i < 30; ++i) File("src/s" + std::to_string(d) + "/g" + std::to_string(i) + ".dat", Contents(d + i));
+    const std::vector<std::string> order = InSearchOrder(P("src"), top);
+    const std::string failing = order.back();
+    File("tgt/" + failing, "old");
+    ts::SetReadOnly(P("tgt/" + failing), true);
+    const std::string sourceTree = ts::DumpTree(P("src"));
+
+    const auto r = Run({Rel("src/"), "tgt", "Copy1", "All1", "/r"});
+
+    std::vector<std::string> lines;
+    for (const std::string& n : order) lines.push_back("Copying " + Rel("src/" + n) + " to " + Rel("tgt/" + n));
+    lines = lines + Created("tgt");
+    lines.push_back("ERROR: Unable to copy file " + Rel("src/" + failing));
+    EXPECT_EQ(r.output, Out(lines) + "\a" + Out(Halt("Copy error.")));
+    EXPECT_EQ(r.exitCode, 1);
+    ts::SetReadOnly(P("tgt/" + failing), false);
+    EXPECT_EQ(ts::ReadFile(P("tgt/" + failing)), "old");
+    EXPECT_EQ(ts::DumpTree(P("src")), sourceTree);
+    for (int d = 0; d < 8; ++d) {
+        const std::string sub = "tgt/s" + std::to_string(d);
+        if (!ts::ParallelPass()) {
+            EXPECT_FALSE(ts::Exists(P(sub))) << sub;
+        }
+        for (int i = 0; i < 30; ++i) {
+            const std::string copy = P(sub + "/g" + std::to_string(i) + ".dat");
+            if (ts::Exists(copy)) {
+                EXPECT_EQ(ts::ReadFile(copy), Contents(d + i)) << copy;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tf

@@ -11,7 +11,7 @@ namespace {
 
 // Enough to keep every worker busy across a directory's small files, few
 // enough that the captured outcomes stay small.
-constexpr std::size_t MaxWaiting = 512;
+constexpr std::size_t MaxWaiting = 4096;
 
 struct Slot {
     bool done = false;
@@ -46,7 +46,7 @@ void RetireOldest() {
 
 }  // namespace
 
-void HandOut(std::function<Retirement()> work) {
+void HandOut(std::function<Retirement()> work, std::size_t key) {
     WorkPool* pool = Workers();
     if (!pool) {
         DoHere(work);
@@ -55,7 +55,7 @@ void HandOut(std::function<Retirement()> work) {
     if (waiting.size() >= MaxWaiting) RetireOldest();
     auto slot = std::make_shared<Slot>();
     waiting.push_back(slot);
-    pool->Post([slot, work = std::move(work)] { Finish(*slot, work()); });
+    pool->Post([slot, work = std::move(work)] { Finish(*slot, work()); }, key);
 }
 
 void DoHere(const std::function<Retirement()>& work) {

@@ -20,11 +20,13 @@
 //   first, in order, as a run on one thread would have done it before the
 //   halt. Then the workers are stopped.
 #pragma once
+#include <cstddef>
 #include <functional>
 
 using Retirement = std::function<void()>;
 
-void HandOut(std::function<Retirement()> work);
+// key: as WorkPool::Post takes it (the target directory of a copy, say).
+void HandOut(std::function<Retirement()> work, std::size_t key = 0);
 void DoHere(const std::function<Retirement()>& work);
 void SettleJobs();
 // True while some work waits for its retirement.

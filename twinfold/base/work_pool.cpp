@@ -2,17 +2,18 @@
 
 #include <memory>
 
-WorkPool::WorkPool(unsigned threads) {
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+WorkPool::WorkPool(unsigned threads) : running_(threads, 0) {
+    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this, i] { Work(i); });
 }
 
 WorkPool::~WorkPool() { Stop(); }
 
-void WorkPool::Post(std::function<void()> task) {
+void WorkPool::Post(std::function<void()> task, std::size_t key) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_ || threads_.empty()) return;
-        tasks_.push_back(std::move(task));
+        if (groups_.empty() || groups_.back().key != key) groups_.push_back(Group{key, {}});
+        groups_.back().tasks.push_back(std::move(task));
     }
     wake_.notify_one();
 }
@@ -30,26 +31,53 @@ void WorkPool::Release() {
     wake_.notify_all();
 }
 
+bool WorkPool::Held() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return holds_ > 0;
+}
+
 void WorkPool::Stop() {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
-        tasks_.clear();
+        groups_.clear();
     }
     wake_.notify_all();
     for (std::thread& t : threads_)
         if (t.joinable()) t.join();
 }
 
-void WorkPool::Work() {
+bool WorkPool::Running(std::size_t key) const {
+    for (const std::size_t k : running_)
+        if (k == key) return true;
+    return false;
+}
+
+// Under the lock, with a task waiting.
+std::function<void()> WorkPool::Take(std::size_t worker) {
+    auto group = groups_.begin();
+    for (auto g = groups_.begin(); g != groups_.end(); ++g) {
+        if (g->key == 0 || !Running(g->key)) {
+            group = g;
+            break;
+        }
+    }
+    std::function<void()> task = std::move(group->tasks.front());
+    group->tasks.pop_front();
+    running_[worker] = group->key;
+    if (group->tasks.empty()) groups_.erase(group);
+    return task;
+}
+
+void WorkPool::Work(std::size_t worker) {
     for (;;) {
         std::function<void()> task;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || (holds_ == 0 && !tasks_.empty()); });
+            running_[worker] = 0;
+            wake_.wait(lock, [this] { return stopping_ || (holds_ == 0 && !groups_.empty()); });
             if (stopping_) return;
-            task = std::move(tasks_.front());
-            tasks_.pop_front();
+            task = Take(worker);
         }
         task();
     }

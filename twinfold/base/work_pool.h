@@ -2,18 +2,24 @@
 // lists read ahead, copies and byte comparisons.
 //
 // Contract:
-// - Tasks start in the order they were posted (first in, first out); with
-//   several workers they may end in any order. A task reports its outcome
+// - A task may carry a key (0 for none): the work of one directory, say.
+//   A worker takes the oldest task whose key no other worker is running, or
+//   the oldest task of all when every key is taken, so that the workers
+//   spread over the directories instead of queueing on one directory's lock
+//   in the system. Tasks of one key start in the order they were posted,
+//   tasks without a key too; with several workers they may end in any order. A task reports its outcome
 //   through what it captured, never by printing: only the run's own thread
 //   writes output.
 // - Hold() keeps the workers from starting further tasks until as many
-//   Release() calls were made; the tasks running go on to their end.
+//   Release() calls were made; the tasks running go on to their end. Held()
+//   tells whether a Hold() is in force.
 // - Stop() drops the tasks not yet started, waits for the running ones to end
 //   and joins the threads. It is called at the end of a run and before a
 //   halt; the destructor calls it too. Afterwards Post runs nothing.
 // - A pool of 0 threads never runs a task: the caller does the work itself.
 #pragma once
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -28,17 +34,26 @@ public:
     WorkPool& operator=(const WorkPool&) = delete;
 
     unsigned Threads() const { return static_cast<unsigned>(threads_.size()); }
-    void Post(std::function<void()> task);
+    void Post(std::function<void()> task, std::size_t key = 0);
     void Hold();
     void Release();
+    bool Held();
     void Stop();
 
 private:
-    void Work();
+    // Consecutive tasks of one key, in the order posted.
+    struct Group {
+        std::size_t key;
+        std::deque<std::function<void()>> tasks;
+    };
+    void Work(std::size_t worker);
+    std::function<void()> Take(std::size_t worker);
+    bool Running(std::size_t key) const;
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> tasks_;
+    std::deque<Group> groups_;
+    std::vector<std::size_t> running_;  // each worker's key at work
     std::vector<std::thread> threads_;
     int holds_ = 0;
     bool stopping_ = false;

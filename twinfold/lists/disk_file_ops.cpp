@@ -1,5 +1,6 @@
 #include "twinfold/lists/disk_file_ops.h"
 
+#include <functional>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -42,6 +43,10 @@ int MakeDirectoryPath(const std::string& path, std::ostream& out) {
     if (parent == 0 && plat::MakeDir(path)) NoteDirMadeOrRemoved(path);
     return parent;
 }
+
+// Copies into one directory share a key: the system lets one file at a time
+// be linked into a directory, so workers do better on different ones.
+std::size_t DirectoryKey(const std::string& dir) { return std::hash<std::string>{}(dir) | 1; }
 
 struct CopyPaths {
     std::string source;
@@ -142,7 +147,9 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
     NoteWorkInto(to.dir);
     if (state == TargetDirState::Missing) {
         // The first copy into a missing directory makes it, with its lines,
-        // before the copies after it are handed out.
+        // before the copies after it are handed out. After a copy that failed
+        // under "/t" (the workers are held) the run ends first.
+        if (Workers()->Held()) SettleJobs();
         DoHere([=] {
             std::ostringstream out;
             const bool ok = CopyInSteps(p, to, out);
@@ -164,7 +171,7 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
         // is taken in.
         if (!copied && Options().Terminate) Workers()->Hold();
         return TakeInCopy(p, to, copied, error, dirsMade, done);
-    });
+    }, DirectoryKey(to.dir));
 }
 
 void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& to) {

@@ -88,19 +88,6 @@ void Apply(Verdict v, FileList& mine, int i, FileList& other, int partner, Partn
     if (v == Verdict::MarkedWithPartner && partnerToo == PartnerToo::Yes) other.MarkEntry(partner);
 }
 
-// While comparisons wait for their turn, a verdict is applied in its place
-// after them, as on one thread.
-void ApplyInOrder(Verdict v, FileList& mine, int i, FileList& other, int partner, PartnerToo partnerToo) {
-    if (v == Verdict::NotMarked) return;
-    if (!JobsPending()) {
-        Apply(v, mine, i, other, partner, partnerToo);
-        return;
-    }
-    DoHere([=, &mine, &other] {
-        return Retirement([=, &mine, &other] { Apply(v, mine, i, other, partner, partnerToo); });
-    });
-}
-
 // The contents are compared on a worker; the lines of the comparison and the
 // verdict are taken in in the order of the pairs.
 void CompareInOrder(MatchType type, FileList& mine, int i, FileList& other, PartnerToo partnerToo) {
@@ -180,24 +167,31 @@ void FileList::PairWith(FileList& other) {
 void FileList::Mark(MatchType type, FileList& other, PartnerToo partnerToo) {
     PairedWith = &other;
     other.PairedWith = this;
+    bool compared = false;
     for (int i = 0; i < NFiles(); ++i) {
         if (Files[static_cast<std::size_t>(i)].LeftAlone) continue;
         if (!FindPartner(i, other)) {
             if (Files[static_cast<std::size_t>(i)].LeftAlone) continue;
-            if (type == Only || type == Nonmatches) ApplyInOrder(Verdict::Marked, *this, i, other, -1, partnerToo);
+            if (type == Only || type == Nonmatches) Apply(Verdict::Marked, *this, i, other, -1, partnerToo);
             continue;
         }
         const int partner = Files[static_cast<std::size_t>(i)].Partner;
         const Pair p{Files[static_cast<std::size_t>(i)], other.Files[static_cast<std::size_t>(partner)]};
         if (!IsByteTest(type)) {
-            ApplyInOrder(Decide(type, p), *this, i, other, partner, partnerToo);
+            Apply(Decide(type, p), *this, i, other, partner, partnerToo);
             continue;
         }
-        if (const auto v = BeforeBytes(type, p)) ApplyInOrder(*v, *this, i, other, partner, partnerToo);
-        else CompareInOrder(type, *this, i, other, partnerToo);
+        if (const auto v = BeforeBytes(type, p)) {
+            Apply(*v, *this, i, other, partner, partnerToo);
+        } else {
+            CompareInOrder(type, *this, i, other, partnerToo);
+            compared = true;
+        }
     }
-    // The marks are read as soon as this returns.
-    SettleJobs();
+    // The marks are read as soon as this returns. Marks only ever get set, so
+    // those decided here need not wait for the work handed out before (the
+    // copies of the directories before this one go on meanwhile).
+    if (compared) SettleJobs();
 }
 
 void LeaveStalePairsAlone(FileList& list1, FileList& list2) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <string>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -105,3 +108,36 @@ TEST(WorkerCount, DefaultIsTheProcessorsAtMostEight) {
 }
 
 }  // namespace
+
+// Two workers and the tasks of two keys: the second worker takes the other
+// key's task before the first key's second one.
+TEST(WorkPool, WorkersSpreadOverKeys) {
+    WorkPool pool(2);
+    std::mutex m;
+    std::vector<std::string> started;
+    std::atomic<bool> otherStarted{false};
+    std::atomic<int> ended{0};
+    auto note = [&](const char* name) {
+        const std::lock_guard<std::mutex> lock(m);
+        started.push_back(name);
+    };
+    pool.Hold();
+    pool.Post([&] {
+        note("a1");
+        for (int i = 0; i < 500 && !otherStarted; ++i) std::this_thread::sleep_for(10ms);
+        ++ended;
+    }, 1);
+    pool.Post([&] { note("a2"), ++ended; }, 1);
+    pool.Post([&] { note("a3"), ++ended; }, 1);
+    pool.Post([&] {
+        note("b1");
+        otherStarted = true;
+        ++ended;
+    }, 2);
+    pool.Release();
+    for (int i = 0; i < 1000 && ended < 4; ++i) std::this_thread::sleep_for(10ms);
+    pool.Stop();
+    ASSERT_EQ(started.size(), 4u);
+    const auto at = [&](const char* name) { return std::find(started.begin(), started.end(), name) - started.begin(); };
+    EXPECT_LT(at("b1"), at("a2"));
+}

@@ -17,3 +17,6 @@ struct RunOptions {
 
 // The one record of the run.
 RunOptions& Options();
+// Whether "/r" followed by characters leaves out a subdirectory of this name
+// (by its first character, in either case).
+bool SkipsSubdir(const std::string& name);

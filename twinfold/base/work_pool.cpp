@@ -1,5 +1,6 @@
 #include "twinfold/base/work_pool.h"
 
+#include <chrono>
 #include <memory>
 
 WorkPool::WorkPool(unsigned threads) : running_(threads, 0) {
@@ -14,6 +15,7 @@ void WorkPool::Post(std::function<void()> task, std::size_t key) {
         if (stopping_ || threads_.empty()) return;
         if (groups_.empty() || groups_.back().key != key) groups_.push_back(Group{key, {}});
         groups_.back().tasks.push_back(std::move(task));
+        ++queued_;
     }
     wake_.notify_one();
 }
@@ -41,6 +43,7 @@ void WorkPool::Stop() {
         const std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
         groups_.clear();
+        queued_ = 0;
     }
     wake_.notify_all();
     for (std::thread& t : threads_)
@@ -64,9 +67,19 @@ std::function<void()> WorkPool::Take(std::size_t worker) {
     }
     std::function<void()> task = std::move(group->tasks.front());
     group->tasks.pop_front();
+    --queued_;
     running_[worker] = group->key;
     if (group->tasks.empty()) groups_.erase(group);
     return task;
+}
+
+// A worker that runs out of tasks looks for more for a little while before it
+// sleeps: the next task mostly comes within that time, and waking a sleeping
+// thread takes longer than the task itself.
+void WorkPool::Linger() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    while (queued_.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
 }
 
 void WorkPool::Work(std::size_t worker) {
@@ -75,6 +88,11 @@ void WorkPool::Work(std::size_t worker) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             running_[worker] = 0;
+            if (groups_.empty() && !stopping_) {
+                lock.unlock();
+                Linger();
+                lock.lock();
+            }
             wake_.wait(lock, [this] { return stopping_ || (holds_ == 0 && !groups_.empty()); });
             if (stopping_) return;
             task = Take(worker);

@@ -18,6 +18,7 @@
 //   halt; the destructor calls it too. Afterwards Post runs nothing.
 // - A pool of 0 threads never runs a task: the caller does the work itself.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -49,11 +50,13 @@ private:
     void Work(std::size_t worker);
     std::function<void()> Take(std::size_t worker);
     bool Running(std::size_t key) const;
+    void Linger();
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Group> groups_;
     std::vector<std::size_t> running_;  // each worker's key at work
+    std::atomic<std::size_t> queued_{0};
     std::vector<std::thread> threads_;
     int holds_ = 0;
     bool stopping_ = false;

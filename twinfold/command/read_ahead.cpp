@@ -2,9 +2,13 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
+#include "platform/path.h"
+#include "twinfold/base/run_options.h"
+#include "twinfold/base/text_helpers.h"
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/file_list.h"
@@ -14,7 +18,9 @@ namespace {
 
 // Lists waiting per worker: enough to keep each busy, few enough that memory
 // stays that of a handful of directories.
-constexpr std::size_t WaitingPerWorker = 8;
+constexpr std::size_t WaitingPerWorker = 16;
+// Subdirectory pairs a worker asks for after reading a pair.
+constexpr std::size_t ChildPairsAsked = 4;
 
 struct Reading {
     std::atomic<bool> claimed{false};
@@ -29,7 +35,9 @@ struct Request {
     std::uint64_t clock;
 };
 
-std::unordered_map<std::string, Request> requests;
+// The requests not yet taken, by side text; workers add to them.
+std::mutex requestsMutex;
+std::map<std::string, Request> requests;
 
 std::unique_ptr<FileList> Wait(Reading& r) {
     std::unique_lock<std::mutex> lock(r.mutex);
@@ -37,32 +45,163 @@ std::unique_ptr<FileList> Wait(Reading& r) {
     return std::move(r.list);
 }
 
+bool MayReadAhead(const std::string& fileSet) {
+    if (fileSet.size() >= 2 && fileSet[1] == '@') return false;
+    return SideElements(fileSet).size() == 1;
+}
+
+
+// On a worker: the list, unless the run took the request back.
+std::unique_ptr<FileList> Read(Reading* r, const std::string& fileSet) {
+    if (!r || r->claimed.exchange(true)) return nullptr;
+    return std::make_unique<Disk_FileList>(fileSet);
+}
+
+void Publish(Reading* r, std::unique_ptr<FileList> list) {
+    if (!r || !list) return;
+    {
+        const std::lock_guard<std::mutex> lock(r->mutex);
+        r->list = std::move(list);
+        r->done = true;
+    }
+    r->ready.notify_all();
+}
+
+// A pair's place in the walk: the index of each subdirectory pair on the way
+// down from the top-level pair. The walk takes pairs in the order of their
+// places (a pair before its subdirectories, those before its next sibling),
+// and the workers read the waiting pairs in that order too.
+using Place = std::vector<std::uint32_t>;
+
+struct PairJob {
+    std::string t1, t2, childFiles;
+    int scanSide;
+    std::uint64_t clock;
+    Place place;
+    std::shared_ptr<Reading> r1, r2;
+};
+
+// The pairs asked for and not yet started, under requestsMutex, by place.
+std::multimap<Place, PairJob> pending;
+// Where the walk is, on the run's own thread.
+Place walkPlace;
+
+void PostPair(WorkPool& pool, PairJob job);
+
+void Forget(std::map<std::string, Request>::iterator it) {
+    it->second.reading->claimed.store(true);
+    requests.erase(it);
+}
+
+void ForgetText(const std::string& fileSet) {
+    const auto it = requests.find(fileSet);
+    if (it != requests.end()) Forget(it);
+}
+
+// Under requestsMutex: when the bound is reached, the waiting pair that the
+// walk takes last gives way to one it takes before.
+bool MakeRoom(const WorkPool& pool, const Place& place) {
+    if (requests.size() + 2 <= WaitingPerWorker * pool.Threads()) return true;
+    if (pending.empty()) return false;
+    const auto last = std::prev(pending.end());
+    if (!(place < last->first)) return false;
+    ForgetText(last->second.t1);
+    if (!last->second.t2.empty()) ForgetText(last->second.t2);
+    pending.erase(last);
+    return true;
+}
+
+// Under requestsMutex: a new request, or null when the text is asked for
+// already.
+std::shared_ptr<Reading> Register(const std::string& fileSet, std::uint64_t clock) {
+    if (fileSet.empty() || requests.count(fileSet)) return nullptr;
+    auto reading = std::make_shared<Reading>();
+    requests.emplace(fileSet, Request{reading, clock});
+    return reading;
+}
+
+// The first subdirectory pairs of a pair just read, as the walk will name
+// them; made before the lists are handed over, since the run may change them.
+std::vector<PairJob> ChildPairs(const PairJob& job, const FileList* list1, const FileList* list2) {
+    std::vector<PairJob> children;
+    const FileList* scan = job.scanSide == 1 ? list1 : job.scanSide == 2 ? list2 : nullptr;
+    if (!scan || !list1 || !list2 || !scan->SubdirsSeen) return children;
+    const std::string sep(1, plat::Separator());
+    for (const std::string& name : scan->Subdirs) {
+        if (children.size() == ChildPairsAsked) break;
+        if (SkipsSubdir(name)) continue;
+        PairJob child{{}, {}, job.childFiles, job.scanSide, job.clock, job.place, nullptr, nullptr};
+        child.place.push_back(static_cast<std::uint32_t>(children.size()));
+        Join5(child.t1, list1->MyPath, name, sep, job.childFiles, {});
+        Join5(child.t2, list2->MyPath, name, sep, job.childFiles, {});
+        children.push_back(std::move(child));
+    }
+    return children;
+}
+
+void ReadPair(WorkPool& pool, PairJob& job) {
+    auto list1 = Read(job.r1.get(), job.t1);
+    auto list2 = Read(job.r2.get(), job.t2);
+    std::vector<PairJob> children = ChildPairs(job, list1.get(), list2.get());
+    Publish(job.r1.get(), std::move(list1));
+    Publish(job.r2.get(), std::move(list2));
+    for (PairJob& child : children) PostPair(pool, std::move(child));
+}
+
+// On a worker: the pair that the walk will take first of those waiting.
+void ReadFirstPending(WorkPool& pool) {
+    PairJob job;
+    {
+        const std::lock_guard<std::mutex> lock(requestsMutex);
+        if (pending.empty()) return;
+        job = std::move(pending.begin()->second);
+        pending.erase(pending.begin());
+    }
+    ReadPair(pool, job);
+}
+
+void PostPair(WorkPool& pool, PairJob job) {
+    {
+        const std::lock_guard<std::mutex> lock(requestsMutex);
+        if (!MakeRoom(pool, job.place)) return;
+        job.r1 = Register(job.t1, job.clock);
+        job.r2 = Register(job.t2, job.clock);
+        if (!job.r1 && !job.r2) return;
+        Place place = job.place;
+        pending.emplace(std::move(place), std::move(job));
+    }
+    pool.Post([&pool] { ReadFirstPending(pool); });
+}
+
 }  // namespace
 
-void ReadAhead(const std::string& fileSet) {
+WalkStep::WalkStep(std::uint32_t index) { walkPlace.push_back(index); }
+WalkStep::~WalkStep() { walkPlace.pop_back(); }
+
+void ReadPairAhead(const std::string& t1, const std::string& t2, const std::string& childFiles, int scanSide,
+                   std::uint32_t index) {
     WorkPool* pool = Workers();
-    if (!pool || requests.size() >= WaitingPerWorker * pool->Threads() || requests.count(fileSet)) return;
-    if (fileSet.size() >= 2 && fileSet[1] == '@') return;
-    if (SideElements(fileSet).size() != 1) return;
-    auto reading = std::make_shared<Reading>();
-    requests.emplace(fileSet, Request{reading, TouchClock()});
-    pool->Post([reading, fileSet] {
-        if (reading->claimed.exchange(true)) return;
-        auto list = std::make_unique<Disk_FileList>(fileSet);
-        {
-            const std::lock_guard<std::mutex> lock(reading->mutex);
-            reading->list = std::move(list);
-            reading->done = true;
-        }
-        reading->ready.notify_all();
-    });
+    if (!pool) return;
+    Place place = walkPlace;
+    place.push_back(index);
+    const bool both = MayReadAhead(t1) && MayReadAhead(t2);
+    if (both) {
+        PostPair(*pool, PairJob{t1, t2, childFiles, scanSide, TouchClock(), std::move(place), nullptr, nullptr});
+        return;
+    }
+    for (const std::string* side : {&t1, &t2})
+        if (MayReadAhead(*side)) PostPair(*pool, PairJob{*side, {}, {}, 0, TouchClock(), place, nullptr, nullptr});
 }
 
 std::unique_ptr<FileList> TakeList(const std::string& fileSet) {
-    const auto it = requests.find(fileSet);
-    if (it == requests.end()) return MakeFileList(fileSet);
-    const Request request = it->second;
-    requests.erase(it);
+    Request request;
+    {
+        const std::lock_guard<std::mutex> lock(requestsMutex);
+        const auto it = requests.find(fileSet);
+        if (it == requests.end()) return MakeFileList(fileSet);
+        request = it->second;
+        requests.erase(it);
+    }
     if (!request.reading->claimed.exchange(true)) return MakeFileList(fileSet);
     std::unique_ptr<FileList> list = Wait(*request.reading);
     if (TouchedSince(list->MyPath, request.clock)) return MakeFileList(fileSet);
@@ -70,14 +209,20 @@ std::unique_ptr<FileList> TakeList(const std::string& fileSet) {
 }
 
 void ForgetList(const std::string& fileSet) {
-    const auto it = requests.find(fileSet);
-    if (it == requests.end()) return;
-    it->second.reading->claimed.store(true);
-    requests.erase(it);
+    const std::lock_guard<std::mutex> lock(requestsMutex);
+    ForgetText(fileSet);
+}
+
+void ForgetUnder(const std::string& dir) {
+    const std::lock_guard<std::mutex> lock(requestsMutex);
+    auto it = requests.lower_bound(dir);
+    while (it != requests.end() && it->first.compare(0, dir.size(), dir) == 0) Forget(it++);
 }
 
 void DropReadAhead() {
     // A list being read is left to its worker; none waits for it.
+    const std::lock_guard<std::mutex> lock(requestsMutex);
+    pending.clear();
     for (auto& entry : requests) entry.second.reading->claimed.store(true);
     requests.clear();
 }

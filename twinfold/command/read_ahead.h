@@ -2,24 +2,46 @@
 // workers while the run's own thread works on the pairs before them.
 //
 // Contract:
-// - ReadAhead(fileSet) asks a worker to read the list of a side text; it does
-//   nothing without workers, for a text of several masks (their reading can
-//   halt), or while as many lists as the bound allows are waiting.
+// - A WalkStep(index) lives while the walk is in the subdirectory pair of
+//   that index (in the order the walk takes them) of the pair it was in.
+// - ReadPairAhead(t1, t2, childFiles, scanSide, index) asks a worker to read
+//   both lists of the subdirectory pair of that index of the pair the walk is
+//   in; with scanSide 1 or 2 the worker, once it has read them, asks in turn
+//   for the first subdirectory pairs of that side's list (side texts made as
+//   the walk makes them: the directory, the name, a separator and
+//   childFiles), and they for theirs. Workers read the waiting pairs in the
+//   order the walk will take them, so the lists of a pair the walk goes down
+//   into are mostly read before it gets there. Nothing is asked without
+//   workers, for a side text of several masks (their reading can halt), for
+//   a text asked for already, or while as many lists as the bound allows are
+//   waiting.
 // - TakeList(fileSet) answers the list of that text as MakeFileList would
 //   make it now: the list read ahead when its directory was not touched by
 //   the run since the request (no copy, move, delete, directory made or
-//   removed there, and no work into it still out), else a list read now. A
-//   read ahead that no worker has started yet is taken back and done here.
-// - DropReadAhead() forgets every list not taken (at the end of a top-level
-//   pair: the next pair may write where this one read).
+//   removed there, and no work into it still out; a list asked for by a
+//   worker counts from its parent's request), else a list read now. A read
+//   ahead that no worker has started yet is taken back and done here.
+// - ForgetList(fileSet) forgets the list of that text; ForgetUnder(dir)
+//   every list of a text in dir or below it (a pair the walk leaves out, or
+//   has finished). DropReadAhead() forgets every list not taken (at the end
+//   of a top-level pair: the next pair may write where this one read).
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
 class FileList;
 
-void ReadAhead(const std::string& fileSet);
+class WalkStep {
+public:
+    explicit WalkStep(std::uint32_t index);
+    ~WalkStep();
+    WalkStep(const WalkStep&) = delete;
+    WalkStep& operator=(const WalkStep&) = delete;
+};
+void ReadPairAhead(const std::string& t1, const std::string& t2, const std::string& childFiles, int scanSide,
+                   std::uint32_t index);
 std::unique_ptr<FileList> TakeList(const std::string& fileSet);
-void DropReadAhead();
-// Forgets the one list of that text, if it was asked for.
 void ForgetList(const std::string& fileSet);
+void ForgetUnder(const std::string& dir);
+void DropReadAhead();

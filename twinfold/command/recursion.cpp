@@ -25,24 +25,29 @@ namespace {
 // Subdirectory pairs whose lists are read ahead of the one being processed.
 constexpr std::size_t ReadAheadPairs = 8;
 
+// The side whose subdirectories the walk takes (every pair carries out the
+// same action); 0 when the walk scans both.
+int ScanSide() {
+    if (ActionSuffix == '1' || ActionSuffix == 'B' || ActionSuffix == 'b') return 1;
+    return ActionSuffix == '2' ? 2 : 0;
+}
+
 // The first subdirectory pairs of a pair are read while its own files are
-// marked and acted on. The action of the pair before tells which side the
-// walk will scan (every pair carries out the same action).
+// marked and acted on; the workers go on from them to their subdirectories.
 void ReadFirstChildrenAhead(const FileList& list1, const FileList& list2, const std::string& childFiles) {
-    const bool side1 = ActionSuffix == '1' || ActionSuffix == 'B' || ActionSuffix == 'b';
-    if (!side1 && ActionSuffix != '2') return;
-    const FileList& scan = side1 ? list1 : list2;
+    const int side = ScanSide();
+    if (side == 0) return;
+    const FileList& scan = side == 1 ? list1 : list2;
     if (!scan.SubdirsSeen) return;
     const std::string sep(1, plat::Separator());
     std::size_t asked = 0;
     for (const std::string& name : scan.Subdirs) {
         if (asked == ReadAheadPairs) break;
-        if (Options().SkipSubdirs && IsSkippedSubdir(name[0])) continue;
+        if (SkipsSubdir(name)) continue;
         std::string t1, t2;
         Join5(t1, list1.MyPath, name, sep, childFiles, {});
         Join5(t2, list2.MyPath, name, sep, childFiles, {});
-        ReadAhead(t1);
-        ReadAhead(t2);
+        ReadPairAhead(t1, t2, childFiles, side, static_cast<std::uint32_t>(asked));
         ++asked;
     }
 }
@@ -121,12 +126,6 @@ std::string ChildFileSet(const std::string& t1, const FileList& list1) {
     std::string files = IsaDir(elements[0]) ? std::string("*.*") : SplitMaskPath(elements[0]).Mask;
     for (std::size_t i = 1; i < elements.size(); ++i) Append2(files, ";", SplitMaskPath(elements[i]).Mask);
     return files;
-}
-
-bool IsSkippedSubdir(char first) {
-    for (char c : Options().RecurseSkips)
-        if (UpperAscii(c) == UpperAscii(first)) return true;
-    return false;
 }
 
 namespace {
@@ -239,10 +238,16 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
     const std::optional<Subdirs> subdirs = SubdirsOf(scan, list1, common, readAgain);
     if (!subdirs) return false;
     const SubdirSet side1(common == CommonSubdirs::Skip && list1.SubdirsSeen ? list1 : NoSubdirs());
+    // The workers go on below the pairs of a scan that takes every
+    // subdirectory; a second scan's pairs come after the first scan's.
+    const int chainFrom = common == CommonSubdirs::Process ? (scansSide1 ? 1 : 2) : 0;
+    const auto IndexOf = [common](std::size_t k) {
+        return static_cast<std::uint32_t>(k) + (common == CommonSubdirs::Skip ? (1u << 31) : 0u);
+    };
     std::vector<ChildPair> children;
     for (std::size_t n = 0; n < subdirs->names.size(); ++n) {
         const std::string& name = subdirs->names[n];
-        if (Options().SkipSubdirs && IsSkippedSubdir(name[0])) continue;
+        if (SkipsSubdir(name)) continue;
         if (side1.Has(name)) continue;
         ChildPair c{name, {}, {}, subdirs->ids[n]};
         Join5(c.t1, list1.MyPath, name, sep, childFiles, {});
@@ -250,10 +255,8 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
         children.push_back(std::move(c));
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
-        for (std::size_t k = i; k < children.size() && k <= i + ReadAheadPairs; ++k) {
-            ReadAhead(children[k].t1);
-            ReadAhead(children[k].t2);
-        }
+        for (std::size_t k = i; k < children.size() && k <= i + ReadAheadPairs; ++k)
+            ReadPairAhead(children[k].t1, children[k].t2, childFiles, chainFrom, IndexOf(k));
         const std::string& name = children[i].name;
         const std::string otherDir = other.MyPath + name;
         const unsigned otherAttributes = plat::GetAttributes(otherDir).value_or(0);
@@ -265,10 +268,16 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
             !IsSafePair(list1.MyPath + name, list2.MyPath + name, otherDir, otherAttributes)) {
             ForgetList(children[i].t1);
             ForgetList(children[i].t2);
+            ForgetUnder(list1.MyPath + name + sep);
+            ForgetUnder(list2.MyPath + name + sep);
             continue;
         }
+        const WalkStep step(IndexOf(i));
         ProcessPair(children[i].t1, children[i].t2, &top, scansSide1 ? FoundOn::Side1 : FoundOn::Side2);
     }
+    // What workers asked for below here and the walk did not take is stale.
+    ForgetUnder(list1.MyPath);
+    ForgetUnder(list2.MyPath);
     return true;
 }
 

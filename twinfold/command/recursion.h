@@ -38,7 +38,6 @@ enum class CommonSubdirs { Process, Skip };
 bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList& list2,
                     const std::string& childFiles, const TopLevelDirs& top,
                     CommonSubdirs common = CommonSubdirs::Process);
-bool IsSkippedSubdir(char first);
 void RemoveSideDir(const FileList& list);
 // The file set that subdirectory pairs receive: the masks of side 1,
 // without their directory parts, separated by ";".

@@ -8,6 +8,9 @@
 //   run's own thread after the retirements of all work handed out before.
 //   Work never prints and never halts; its retirement prints its lines and
 //   may halt.
+// - HandOutSmall(work, weight, most): the same for a small piece (weight:
+//   about the bytes it reads); consecutive small pieces, at most most of
+//   them, go to one worker together, in their order.
 // - DoHere(work): the same, but work runs now on this thread (it may touch
 //   the file system in ways that must not overlap other work).
 // - Retirements run when the waiting work reaches the bound (the oldest is
@@ -27,6 +30,7 @@ using Retirement = std::function<void()>;
 
 // key: as WorkPool::Post takes it (the target directory of a copy, say).
 void HandOut(std::function<Retirement()> work, std::size_t key = 0);
+void HandOutSmall(std::function<Retirement()> work, std::size_t weight, std::size_t most);
 void DoHere(const std::function<Retirement()>& work);
 void SettleJobs();
 // True while some work waits for its retirement.

@@ -3,7 +3,8 @@
 #include <chrono>
 #include <memory>
 
-WorkPool::WorkPool(unsigned threads) : running_(threads, 0) {
+// The last place in running_ is for the thread that calls RunOne.
+WorkPool::WorkPool(unsigned threads) : running_(threads + 1, 0) {
     for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this, i] { Work(i); });
 }
 
@@ -31,6 +32,20 @@ void WorkPool::Release() {
         if (holds_ > 0) --holds_;
     }
     wake_.notify_all();
+}
+
+bool WorkPool::RunOne() {
+    std::function<void()> task;
+    const std::size_t helper = running_.size() - 1;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_ || holds_ > 0 || groups_.empty()) return false;
+        task = Take(helper);
+    }
+    task();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    running_[helper] = 0;
+    return true;
 }
 
 bool WorkPool::Held() {

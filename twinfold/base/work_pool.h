@@ -39,6 +39,10 @@ public:
     void Hold();
     void Release();
     bool Held();
+    // Runs one waiting task on the calling thread, as a worker would take it;
+    // false when none may start. For a thread that would otherwise wait for
+    // the tasks to end.
+    bool RunOne();
     void Stop();
 
 private:

@@ -11,6 +11,7 @@
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/base/run_options.h"
+#include "twinfold/base/work_pool.h"
 #include "twinfold/lists/compare_dates.h"
 #include "twinfold/lists/disk_file_compare.h"
 #include "twinfold/lists/file_list.h"
@@ -90,14 +91,16 @@ void Apply(Verdict v, FileList& mine, int i, FileList& other, int partner, Partn
 
 // The contents are compared on a worker; the lines of the comparison and the
 // verdict are taken in in the order of the pairs.
-void CompareInOrder(MatchType type, FileList& mine, int i, FileList& other, PartnerToo partnerToo) {
+void CompareInOrder(MatchType type, FileList& mine, int i, FileList& other, PartnerToo partnerToo,
+                    std::size_t perBatch) {
     const FileInf& a = mine.Files[static_cast<std::size_t>(i)];
     const int partner = a.Partner;
     const FileInf& b = other.Files[static_cast<std::size_t>(partner)];
     const std::string first = mine.MyPath + a.Name, second = other.MyPath + b.Name;
     const auto sizeA = static_cast<std::uint64_t>(a.Size), sizeB = static_cast<std::uint64_t>(b.Size);
     const bool ctrlZ = Options().CtrlZ;
-    // A small pair costs less to compare than to hand to a worker and back.
+    // Small pairs go to the workers in batches: one costs less to compare
+    // than to hand to a worker and back.
     const bool handOut = (sizeA < sizeB ? sizeA : sizeB) >= CompareBlockSize / 16;
     auto work = [=, &mine, &other] {
         const CompareOutcome outcome = CompareFileContents(first, sizeA, second, sizeB, ctrlZ);
@@ -106,7 +109,7 @@ void CompareInOrder(MatchType type, FileList& mine, int i, FileList& other, Part
         });
     };
     if (handOut) HandOut(work);
-    else DoHere(work);
+    else HandOutSmall(work, static_cast<std::size_t>(sizeA < sizeB ? sizeA : sizeB) + 4096, perBatch);
 }
 
 // The entries of a list whose names are the same name as the given one.
@@ -168,6 +171,9 @@ void FileList::Mark(MatchType type, FileList& other, PartnerToo partnerToo) {
     PairedWith = &other;
     other.PairedWith = this;
     bool compared = false;
+    // The list's comparisons are waited for before its marks are read: they
+    // are spread over every worker.
+    const std::size_t perBatch = Workers() ? 1 + Files.size() / (2 * Workers()->Threads()) : 1;
     for (int i = 0; i < NFiles(); ++i) {
         if (Files[static_cast<std::size_t>(i)].LeftAlone) continue;
         if (!FindPartner(i, other)) {
@@ -184,7 +190,7 @@ void FileList::Mark(MatchType type, FileList& other, PartnerToo partnerToo) {
         if (const auto v = BeforeBytes(type, p)) {
             Apply(*v, *this, i, other, partner, partnerToo);
         } else {
-            CompareInOrder(type, *this, i, other, partnerToo);
+            CompareInOrder(type, *this, i, other, partnerToo, perBatch);
             compared = true;
         }
     }

@@ -18,7 +18,8 @@ void WorkPool::Post(std::function<void()> task, std::size_t key) {
         groups_.back().tasks.push_back(std::move(task));
         ++queued_;
     }
-    wake_.notify_one();
+    // A lingering worker takes the task without being woken.
+    if (queued_.load() > lingering_.load()) wake_.notify_one();
 }
 
 void WorkPool::Hold() {
@@ -92,9 +93,11 @@ std::function<void()> WorkPool::Take(std::size_t worker) {
 // sleeps: the next task mostly comes within that time, and waking a sleeping
 // thread takes longer than the task itself.
 void WorkPool::Linger() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    ++lingering_;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
     while (queued_.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::yield();
+    --lingering_;
 }
 
 void WorkPool::Work(std::size_t worker) {

@@ -61,6 +61,7 @@ private:
     std::deque<Group> groups_;
     std::vector<std::size_t> running_;  // each worker's key at work
     std::atomic<std::size_t> queued_{0};
+    std::atomic<std::size_t> lingering_{0};
     std::vector<std::thread> threads_;
     int holds_ = 0;
     bool stopping_ = false;

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dos_time.h"
 
@@ -77,5 +78,12 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
 };
+
+// The names of the subdirectories of dir (a directory path ending in a
+// separator) as a quick look at its entries shows them, in search order,
+// links left out; none when it cannot be read. POSIX: by the type each entry
+// carries, no entry looked at on its own (an entry of unknown type is left
+// out). A hint for reading ahead, never a listing to act on.
+std::vector<std::string> SubdirectoryNamesHint(const std::string& dir);
 
 }  // namespace plat

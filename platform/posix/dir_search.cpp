@@ -130,4 +130,15 @@ bool DirSearch::Next(DirEntry& entry) {
     }
 }
 
+std::vector<std::string> SubdirectoryNamesHint(const std::string& dir) {
+    std::vector<std::string> names;
+    DirSearch::Impl search;
+    OpenDirectory(dir.empty() ? "./" : dir, search);
+    if (!search.dir) return names;
+    while (const dirent* d = readdir(search.dir))
+        if (d->d_type == DT_DIR && !IsDotEntry(d->d_name)) names.emplace_back(d->d_name);
+    closedir(search.dir);
+    return names;
+}
+
 }  // namespace plat

@@ -64,4 +64,16 @@ bool DirSearch::Next(DirEntry& entry) {
     return true;
 }
 
+// A search yields each entry's attributes at no extra cost here.
+std::vector<std::string> SubdirectoryNamesHint(const std::string& dir) {
+    std::vector<std::string> names;
+    DirSearch search(dir + "*");
+    DirEntry entry;
+    while (search.Next(entry))
+        if ((entry.attributes & AttrDirectory) && !(entry.attributes & AttrReparse) && entry.name != "." &&
+            entry.name != "..")
+            names.push_back(entry.name);
+    return names;
+}
+
 }  // namespace plat

@@ -4,8 +4,10 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
+#include "platform/dir_search.h"
 #include "platform/path.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/text_helpers.h"
@@ -120,32 +122,42 @@ std::shared_ptr<Reading> Register(const std::string& fileSet, std::uint64_t cloc
     return reading;
 }
 
-// The first subdirectory pairs of a pair just read, as the walk will name
-// them; made before the lists are handed over, since the run may change them.
-std::vector<PairJob> ChildPairs(const PairJob& job, const FileList* list1, const FileList* list2) {
+// The directory of a side text that the walk made: the text without the
+// file set at its end.
+std::optional<std::string> DirectoryOf(const std::string& text, const std::string& childFiles) {
+    if (text.size() <= childFiles.size() || text.compare(text.size() - childFiles.size(), std::string::npos, childFiles))
+        return std::nullopt;
+    return text.substr(0, text.size() - childFiles.size());
+}
+
+// The first subdirectory pairs of a pair, as the walk will name them, from a
+// quick look at the scanned side's directory: so they are asked for before
+// the pair's own lists are read, and the workers run ahead of the walk by
+// more than one level at a time.
+std::vector<PairJob> ChildPairs(const PairJob& job) {
     std::vector<PairJob> children;
-    const FileList* scan = job.scanSide == 1 ? list1 : job.scanSide == 2 ? list2 : nullptr;
-    if (!scan || !list1 || !list2 || !scan->SubdirsSeen) return children;
+    if (job.scanSide == 0) return children;
+    const auto dir1 = DirectoryOf(job.t1, job.childFiles);
+    const auto dir2 = DirectoryOf(job.t2, job.childFiles);
+    if (!dir1 || !dir2) return children;
     const std::string sep(1, plat::Separator());
-    for (const std::string& name : scan->Subdirs) {
+    for (const std::string& name : plat::SubdirectoryNamesHint(job.scanSide == 1 ? *dir1 : *dir2)) {
         if (children.size() == ChildPairsAsked) break;
         if (SkipsSubdir(name)) continue;
         PairJob child{{}, {}, job.childFiles, job.scanSide, job.clock, job.place, nullptr, nullptr};
         child.place.push_back(static_cast<std::uint32_t>(children.size()));
-        Join5(child.t1, list1->MyPath, name, sep, job.childFiles, {});
-        Join5(child.t2, list2->MyPath, name, sep, job.childFiles, {});
+        Join5(child.t1, *dir1, name, sep, job.childFiles, {});
+        Join5(child.t2, *dir2, name, sep, job.childFiles, {});
         children.push_back(std::move(child));
     }
     return children;
 }
 
 void ReadPair(WorkPool& pool, PairJob& job) {
-    auto list1 = Read(job.r1.get(), job.t1);
-    auto list2 = Read(job.r2.get(), job.t2);
-    std::vector<PairJob> children = ChildPairs(job, list1.get(), list2.get());
-    Publish(job.r1.get(), std::move(list1));
-    Publish(job.r2.get(), std::move(list2));
-    for (PairJob& child : children) PostPair(pool, std::move(child));
+    if (job.r1 && !job.r1->claimed.load())
+        for (PairJob& child : ChildPairs(job)) PostPair(pool, std::move(child));
+    Publish(job.r1.get(), Read(job.r1.get(), job.t1));
+    Publish(job.r2.get(), Read(job.r2.get(), job.t2));
 }
 
 // On a worker: the pair that the walk will take first of those waiting.
@@ -191,6 +203,12 @@ void ReadPairAhead(const std::string& t1, const std::string& t2, const std::stri
     }
     for (const std::string* side : {&t1, &t2})
         if (MayReadAhead(*side)) PostPair(*pool, PairJob{*side, {}, {}, 0, TouchClock(), place, nullptr, nullptr});
+}
+
+void ReadSideAhead(const std::string& fileSet) {
+    WorkPool* pool = Workers();
+    if (!pool || !MayReadAhead(fileSet)) return;
+    PostPair(*pool, PairJob{fileSet, {}, {}, 0, TouchClock(), walkPlace, nullptr, nullptr});
 }
 
 std::unique_ptr<FileList> TakeList(const std::string& fileSet) {

@@ -15,6 +15,8 @@
 //   workers, for a side text of several masks (their reading can halt), for
 //   a text asked for already, or while as many lists as the bound allows are
 //   waiting.
+// - ReadSideAhead(fileSet) asks for the list of one side text of the pair the
+//   walk is in, before the pairs below it (the other side is read meanwhile).
 // - TakeList(fileSet) answers the list of that text as MakeFileList would
 //   make it now: the list read ahead when its directory was not touched by
 //   the run since the request (no copy, move, delete, directory made or
@@ -41,6 +43,7 @@ public:
 };
 void ReadPairAhead(const std::string& t1, const std::string& t2, const std::string& childFiles, int scanSide,
                    std::uint32_t index);
+void ReadSideAhead(const std::string& fileSet);
 std::unique_ptr<FileList> TakeList(const std::string& fileSet);
 void ForgetList(const std::string& fileSet);
 void ForgetUnder(const std::string& dir);

@@ -77,6 +77,9 @@ bool MissingIsEmpty(int side, FoundOn found) {
 
 void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDirs* top, FoundOn found) {
     const RunPlan& plan = Plan();
+    // A side not read ahead is read by a worker while this thread reads the
+    // other.
+    ReadSideAhead(t2);
     const auto list1 = TakeList(t1);
     const auto list2 = TakeList(t2);
     const bool readable1 = MayActOn(*list1, MissingIsEmpty(1, found));

@@ -194,11 +194,13 @@ public:
         for (std::size_t i = 0; i < list.Subdirs.size(); ++i)
             byHash_.emplace(NameHash(list.Subdirs[i], list.Names), i);
     }
-    bool Has(const std::string& name) const {
+    bool Has(const std::string& name) const { return Find(name) >= 0; }
+    // The index in the list's Subdirs, or -1.
+    long Find(const std::string& name) const {
         const auto range = byHash_.equal_range(NameHash(name, list_.Names));
         for (auto it = range.first; it != range.second; ++it)
-            if (SameName(list_.Subdirs[it->second], name, list_.Names)) return true;
-        return false;
+            if (SameName(list_.Subdirs[it->second], name, list_.Names)) return static_cast<long>(it->second);
+        return -1;
     }
 
 private:
@@ -213,16 +215,37 @@ void Skipping(const std::string& dir1, const std::string& dir2, const std::strin
     RunWarning(text);
 }
 
+// What the walk knows of the other side of a subdirectory pair: from the
+// other side's list where it read every name (a real directory there, with
+// its identity where the search tells it), else from the system.
+struct OtherSide {
+    unsigned attributes = 0;
+    plat::FileIdentity id;
+};
+
+OtherSide LookAtOtherSide(const FileList& other, const SubdirSet& otherSubdirs, const std::string& name) {
+    const long k = other.SubdirsSeen ? otherSubdirs.Find(name) : -1;
+    if (k >= 0) return OtherSide{plat::AttrDirectory, other.SubdirIds[static_cast<std::size_t>(k)]};
+    return OtherSide{plat::GetAttributes(other.MyPath + name).value_or(0), {}};
+}
+
+bool SameIdentity(const plat::FileIdentity& a, const plat::FileIdentity& b) {
+    return a.volume == b.volume && a.file == b.file;
+}
+
 // A pair whose other side is a directory link, or which is one directory
 // seen from both sides, is left alone with a warning: acting on it would
 // write through the link, or compare and delete a file with itself.
 bool IsSafePair(const std::string& dir1, const std::string& dir2, const std::string& otherDir,
-                unsigned otherAttributes) {
-    if (otherAttributes & plat::AttrReparse) {
+                const OtherSide& other, const plat::FileIdentity& scanned) {
+    if (other.attributes & plat::AttrReparse) {
         Skipping(dir1, dir2, otherDir + " is a directory link");
         return false;
     }
-    if ((otherAttributes & plat::AttrDirectory) && plat::SameDirectory(dir1, dir2)) {
+    if (!(other.attributes & plat::AttrDirectory)) return true;
+    const bool same = scanned.Known() && other.id.Known() ? SameIdentity(scanned, other.id)
+                                                          : plat::SameDirectory(dir1, dir2);
+    if (same) {
         Skipping(dir1, dir2, "the same directory");
         return false;
     }
@@ -247,6 +270,7 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
     const auto IndexOf = [common](std::size_t k) {
         return static_cast<std::uint32_t>(k) + (common == CommonSubdirs::Skip ? (1u << 31) : 0u);
     };
+    const SubdirSet otherSubdirs(other);
     std::vector<ChildPair> children;
     for (std::size_t n = 0; n < subdirs->names.size(); ++n) {
         const std::string& name = subdirs->names[n];
@@ -262,13 +286,13 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
             ReadPairAhead(children[k].t1, children[k].t2, childFiles, chainFrom, IndexOf(k));
         const std::string& name = children[i].name;
         const std::string otherDir = other.MyPath + name;
-        const unsigned otherAttributes = plat::GetAttributes(otherDir).value_or(0);
+        const OtherSide otherSide = LookAtOtherSide(other, otherSubdirs, name);
         const bool otherIsRealDir =
-            (otherAttributes & plat::AttrDirectory) && !(otherAttributes & plat::AttrReparse);
+            (otherSide.attributes & plat::AttrDirectory) && !(otherSide.attributes & plat::AttrReparse);
         // The scan of side 1 has processed this pair already. A side nested
         // in the other must not be walked as its own subdirectory.
         if ((common == CommonSubdirs::Skip && otherIsRealDir) || otherTop.SameAs(scan.MyPath + name, children[i].id) ||
-            !IsSafePair(list1.MyPath + name, list2.MyPath + name, otherDir, otherAttributes)) {
+            !IsSafePair(list1.MyPath + name, list2.MyPath + name, otherDir, otherSide, children[i].id)) {
             ForgetList(children[i].t1);
             ForgetList(children[i].t2);
             ForgetUnder(list1.MyPath + name + sep);

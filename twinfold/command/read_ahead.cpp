@@ -20,9 +20,9 @@ namespace {
 
 // Lists waiting per worker: enough to keep each busy, few enough that memory
 // stays that of a handful of directories.
-constexpr std::size_t WaitingPerWorker = 16;
+constexpr std::size_t WaitingPerWorker = 32;
 // Subdirectory pairs a worker asks for after reading a pair.
-constexpr std::size_t ChildPairsAsked = 4;
+constexpr std::size_t ChildPairsAsked = 8;
 
 struct Reading {
     std::atomic<bool> claimed{false};

@@ -173,7 +173,7 @@ void FileList::Mark(MatchType type, FileList& other, PartnerToo partnerToo) {
     bool compared = false;
     // The list's comparisons are waited for before its marks are read: they
     // are spread over every worker.
-    const std::size_t perBatch = Workers() ? 1 + Files.size() / (2 * Workers()->Threads()) : 1;
+    const std::size_t perBatch = Workers() ? 1 + Files.size() / Workers()->Threads() : 1;
     for (int i = 0; i < NFiles(); ++i) {
         if (Files[static_cast<std::size_t>(i)].LeftAlone) continue;
         if (!FindPartner(i, other)) {

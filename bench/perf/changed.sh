@@ -19,7 +19,7 @@ for n in ${SIZES:-100000}; do
   fi
   mirror "t$n" "old$n"
   restore="$gen restore '$dst' '$scratch/t$n' '$manifest' && sync"
-  bench "changed-$n" 1 "$restore" "cp -au=0.9" \
+  bench "changed-$n" 1 "$restore" "cp -au=0.5" \
     Twinfold "'$twinfold' '$src/' '$dst' Update2 /r /q" \
     "rsync -a" "rsync -a '$src/' '$dst/'" \
     "cp -au" "cp -au '$src/.' '$dst'"

@@ -15,7 +15,7 @@ if [ "$(cat "$scratch/big.done" 2>/dev/null)" != "$mib" ]; then
   cp "$a/one.bin" "$b/one.bin"
   echo "$mib" >"$scratch/big.done"
 fi
-bench "compare-${mib}MiB" 1 "" "floor=1.15" \
+bench "compare-${mib}MiB" 1 "" "floor=0.8" \
   Twinfold "'$twinfold' '$a/one.bin' '$b' List1 ByteMatches /q" \
   cmp "cmp '$a/one.bin' '$b/one.bin'" \
   floor "'$floor' read '$a/one.bin' '$b/one.bin'"
@@ -28,7 +28,7 @@ n=${SMALL:-10000}
 tree "s$n" "$n" --large-every 0 --small-max 65536
 mirror "s$n" "s${n}b"
 s=$scratch/s$n t=$scratch/s${n}b
-bench "compare-$n-small" 2 "" "floor=1.2" \
+bench "compare-$n-small" 2 "" "diff -rq=0.5" \
   Twinfold "'$twinfold' '$s/' '$t' List1 ByteMatches /r /q" \
   "diff -rq" "diff -rq '$s' '$t'" \
   floor "'$floor' read '$s' '$t'" \

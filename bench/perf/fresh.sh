@@ -10,7 +10,7 @@ for n in ${SIZES:-10000 100000}; do
   tree "t$n" "$n"
   s=$scratch/t$n f=$scratch/fresh$n
   empty="rm -rf '$f' && mkdir '$f' && sync"
-  bench "fresh-$n" 1 "$empty" "cp -a=1.0" \
+  bench "fresh-$n" 1 "$empty" "cp -a=0.35" \
     Twinfold "'$twinfold' '$s/' '$f' Update2 /r /q" \
     "cp -a" "cp -a '$s/.' '$f'" \
     "rsync -a" "rsync -a '$s/' '$f/'"

@@ -9,7 +9,7 @@ for n in ${SIZES:-10000 100000}; do
   mirror "t$n" "m$n"
   s=$scratch/t$n m=$scratch/m$n
   goal=
-  [ "$n" != 100000 ] || goal="floor=1.2"
+  [ "$n" != 100000 ] || goal="floor=0.5;rsync -a=0.3"
   bench "nochange-$n" 2 "" "$goal" \
     Twinfold "'$twinfold' '$s/' '$m' Update2 /r /q" \
     "rsync -a" "rsync -a '$s/' '$m/'" \

@@ -6,7 +6,21 @@
 namespace tf {
 namespace {
 
-class HaltOrder : public TwinfoldTest {};
+class HaltOrder : public TwinfoldTest {
+protected:
+    // The output of a run that copied the files of order up to the failing
+    // one, could not copy that one, and halted.
+    std::string HaltedAt(const std::vector<std::string>& order, const std::string& failing) {
+        std::vector<std::string> lines;
+        for (const std::string& n : order) {
+            lines.push_back("Copying " + Rel("src/" + n) + " to " + Rel("tgt/" + n));
+            if (n == failing) break;
+        }
+        lines = lines + Created("tgt");
+        lines.push_back("ERROR: Unable to copy file " + Rel("src/" + failing));
+        return Out(lines) + "\a" + Out(Halt("Copy error."));
+    }
+};
 
 std::string Contents(int i) { return std::string(static_cast<std::size_t>(1000 + 37 * i), static_cast<char>('a' + i % 26)); }
 
@@ -24,13 +38,9 @@ TEST_F(HaltOrder, TheFailingFilesLinesAreTheLastAndEveryCopiedFileIsComplete) {
 
     const auto r = Run({Rel("src/"), "tgt", "Copy1", "All1"});
 
-    std::vector<std::string> lines;
     std::size_t k = 0;
-    for (; order[k] != failing; ++k) lines.push_back("Copying " + Rel("src/" + order[k]) + " to " + Rel("tgt/" + order[k]));
-    lines.push_back("Copying " + Rel("src/" + failing) + " to " + Rel("tgt/" + failing));
-    lines = lines + Created("tgt");
-    lines.push_back("ERROR: Unable to copy file " + Rel("src/" + failing));
-    EXPECT_EQ(r.output, Out(lines) + "\a" + Out(Halt("Copy error.")));
+    while (order[k] != failing) ++k;
+    EXPECT_EQ(r.output, HaltedAt(order, failing));
     EXPECT_EQ(r.exitCode, 1);
 
     ts::SetReadOnly(P("tgt/" + failing), false);
@@ -70,11 +80,7 @@ TEST_F(HaltOrder, CopiesInLaterDirectoriesAreCompleteOrAbsent) {
 
     const auto r = Run({Rel("src/"), "tgt", "Copy1", "All1", "/r"});
 
-    std::vector<std::string> lines;
-    for (const std::string& n : order) lines.push_back("Copying " + Rel("src/" + n) + " to " + Rel("tgt/" + n));
-    lines = lines + Created("tgt");
-    lines.push_back("ERROR: Unable to copy file " + Rel("src/" + failing));
-    EXPECT_EQ(r.output, Out(lines) + "\a" + Out(Halt("Copy error.")));
+    EXPECT_EQ(r.output, HaltedAt(order, failing));
     EXPECT_EQ(r.exitCode, 1);
     ts::SetReadOnly(P("tgt/" + failing), false);
     EXPECT_EQ(ts::ReadFile(P("tgt/" + failing)), "old");

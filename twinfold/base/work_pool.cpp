@@ -1,7 +1,14 @@
 #include "twinfold/base/work_pool.h"
 
 #include <chrono>
+#include <limits>
 #include <memory>
+
+namespace {
+// The number of the task this thread runs; none outside a task.
+constexpr std::uint64_t kNoTask = std::numeric_limits<std::uint64_t>::max();
+thread_local std::uint64_t taskNumber = kNoTask;
+}  // namespace
 
 // The last place in running_ is for the thread that calls RunOne.
 WorkPool::WorkPool(unsigned threads) : running_(threads + 1, 0) {
@@ -15,7 +22,7 @@ void WorkPool::Post(std::function<void()> task, std::size_t key) {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_ || threads_.empty()) return;
         if (groups_.empty() || groups_.back().key != key) groups_.push_back(Group{key, {}});
-        groups_.back().tasks.push_back(std::move(task));
+        groups_.back().tasks.push_back(Task{posted_++, std::move(task)});
         ++queued_;
     }
     // A lingering worker takes the task without being woken.
@@ -24,6 +31,8 @@ void WorkPool::Post(std::function<void()> task, std::size_t key) {
 
 void WorkPool::Hold() {
     const std::lock_guard<std::mutex> lock(mutex_);
+    const std::uint64_t from = taskNumber == kNoTask ? 0 : taskNumber + 1;
+    heldFrom_ = holds_ == 0 || from < heldFrom_ ? from : heldFrom_;
     ++holds_;
 }
 
@@ -35,15 +44,32 @@ void WorkPool::Release() {
     wake_.notify_all();
 }
 
+// Under the lock: a group's first task may start (the later ones wait for it).
+bool WorkPool::MayStart(const Group& group) const {
+    return holds_ == 0 || group.tasks.front().number < heldFrom_;
+}
+
+bool WorkPool::AnyMayStart() const {
+    for (const Group& g : groups_)
+        if (MayStart(g)) return true;
+    return false;
+}
+
+void WorkPool::RunTask(Task task) {
+    taskNumber = task.number;
+    task.run();
+    taskNumber = kNoTask;
+}
+
 bool WorkPool::RunOne() {
-    std::function<void()> task;
+    Task task;
     const std::size_t helper = running_.size() - 1;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_ || holds_ > 0 || groups_.empty()) return false;
+        if (stopping_ || !AnyMayStart()) return false;
         task = Take(helper);
     }
-    task();
+    RunTask(std::move(task));
     const std::lock_guard<std::mutex> lock(mutex_);
     running_[helper] = 0;
     return true;
@@ -58,6 +84,7 @@ void WorkPool::Stop() {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
+        stopRequested_ = true;
         groups_.clear();
         queued_ = 0;
     }
@@ -72,16 +99,18 @@ bool WorkPool::Running(std::size_t key) const {
     return false;
 }
 
-// Under the lock, with a task waiting.
-std::function<void()> WorkPool::Take(std::size_t worker) {
-    auto group = groups_.begin();
+// Under the lock, with a task that may start.
+WorkPool::Task WorkPool::Take(std::size_t worker) {
+    auto group = groups_.end();
     for (auto g = groups_.begin(); g != groups_.end(); ++g) {
+        if (!MayStart(*g)) continue;
+        if (group == groups_.end()) group = g;
         if (g->key == 0 || !Running(g->key)) {
             group = g;
             break;
         }
     }
-    std::function<void()> task = std::move(group->tasks.front());
+    Task task = std::move(group->tasks.front());
     group->tasks.pop_front();
     --queued_;
     running_[worker] = group->key;
@@ -95,14 +124,15 @@ std::function<void()> WorkPool::Take(std::size_t worker) {
 void WorkPool::Linger() {
     ++lingering_;
     const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-    while (queued_.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < until)
+    while (queued_.load(std::memory_order_relaxed) == 0 && !stopRequested_.load(std::memory_order_relaxed) &&
+           std::chrono::steady_clock::now() < until)
         std::this_thread::yield();
     --lingering_;
 }
 
 void WorkPool::Work(std::size_t worker) {
     for (;;) {
-        std::function<void()> task;
+        Task task;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             running_[worker] = 0;
@@ -111,11 +141,11 @@ void WorkPool::Work(std::size_t worker) {
                 Linger();
                 lock.lock();
             }
-            wake_.wait(lock, [this] { return stopping_ || (holds_ == 0 && !groups_.empty()); });
+            wake_.wait(lock, [this] { return stopping_ || AnyMayStart(); });
             if (stopping_) return;
             task = Take(worker);
         }
-        task();
+        RunTask(std::move(task));
     }
 }
 

@@ -7,12 +7,15 @@
 //   the oldest task of all when every key is taken, so that the workers
 //   spread over the directories instead of queueing on one directory's lock
 //   in the system. Tasks of one key start in the order they were posted,
-//   tasks without a key too; with several workers they may end in any order. A task reports its outcome
-//   through what it captured, never by printing: only the run's own thread
-//   writes output.
-// - Hold() keeps the workers from starting further tasks until as many
-//   Release() calls were made; the tasks running go on to their end. Held()
-//   tells whether a Hold() is in force.
+//   tasks without a key too; with several workers they may end in any order.
+//   A task reports its outcome through what it captured, never by printing:
+//   only the run's own thread writes output.
+// - Hold() keeps the workers from starting the tasks posted after the one
+//   that calls it (called outside a task: any task) until as many Release()
+//   calls were made; tasks posted before it still start (with keys they may
+//   not have started yet, and whoever waits for their results would wait for
+//   ever), and the tasks running go on to their end. Held() tells whether a
+//   Hold() is in force.
 // - Stop() drops the tasks not yet started, waits for the running ones to end
 //   and joins the threads. It is called at the end of a run and before a
 //   halt; the destructor calls it too. Afterwards Post runs nothing.
@@ -21,6 +24,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -47,12 +51,19 @@ public:
 
 private:
     // Consecutive tasks of one key, in the order posted.
+    struct Task {
+        std::uint64_t number;  // in the order posted
+        std::function<void()> run;
+    };
     struct Group {
         std::size_t key;
-        std::deque<std::function<void()>> tasks;
+        std::deque<Task> tasks;
     };
     void Work(std::size_t worker);
-    std::function<void()> Take(std::size_t worker);
+    bool MayStart(const Group& group) const;
+    bool AnyMayStart() const;
+    Task Take(std::size_t worker);
+    void RunTask(Task task);
     bool Running(std::size_t key) const;
     void Linger();
 
@@ -62,8 +73,11 @@ private:
     std::vector<std::size_t> running_;  // each worker's key at work
     std::atomic<std::size_t> queued_{0};
     std::atomic<std::size_t> lingering_{0};
+    std::atomic<bool> stopRequested_{false};
     std::vector<std::thread> threads_;
+    std::uint64_t posted_ = 0;
     int holds_ = 0;
+    std::uint64_t heldFrom_ = 0;  // while held, tasks of this number on wait
     bool stopping_ = false;
 };
 

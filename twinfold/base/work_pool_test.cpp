@@ -141,3 +141,30 @@ TEST(WorkPool, WorkersSpreadOverKeys) {
     const auto at = [&](const char* name) { return std::find(started.begin(), started.end(), name) - started.begin(); };
     EXPECT_LT(at("b1"), at("a2"));
 }
+
+// A task that holds the pool keeps the tasks posted after it from starting,
+// not those posted before it that have not started yet (with keys, a later
+// task can start first): whoever waits for the earlier ones gets them.
+TEST(WorkPool, AHoldFromATaskLetsTheEarlierTasksStart) {
+    WorkPool pool(2);
+    std::atomic<bool> held{false}, a2ran{false}, b2ran{false};
+    pool.Hold();
+    pool.Post([&] {
+        for (int i = 0; i < 500 && !held; ++i) std::this_thread::sleep_for(10ms);
+    }, 1);
+    pool.Post([&] { a2ran = true; }, 1);
+    pool.Post([&] {
+        pool.Hold();
+        held = true;
+    }, 2);
+    pool.Post([&] { b2ran = true; }, 2);
+    pool.Release();
+    for (int i = 0; i < 500 && !a2ran; ++i) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(a2ran);
+    EXPECT_FALSE(b2ran);
+    pool.Release();
+    for (int i = 0; i < 500 && !b2ran; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(b2ran);
+    pool.Stop();
+}

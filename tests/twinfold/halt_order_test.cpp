@@ -10,13 +10,18 @@ class HaltOrder : public TwinfoldTest {
 protected:
     // The output of a run that copied the files of order up to the failing
     // one, could not copy that one, and halted.
+    // Names are relative to src and tgt.
     std::string HaltedAt(const std::vector<std::string>& order, const std::string& failing) {
         std::vector<std::string> lines;
         for (const std::string& n : order) {
             lines.push_back("Copying " + Rel("src/" + n) + " to " + Rel("tgt/" + n));
             if (n == failing) break;
         }
-        lines = lines + Created("tgt");
+        // The target directory is there: making it fails, and so does making
+        // its parent.
+        const std::size_t slash = failing.rfind('/');
+        lines = lines + Created(slash == std::string::npos ? "tgt" : "tgt/" + failing.substr(0, slash));
+        if (slash != std::string::npos) lines.push_back("Trying to create directory " + Rel("tgt"));
         lines.push_back("ERROR: Unable to copy file " + Rel("src/" + failing));
         return Out(lines) + "\a" + Out(Halt("Copy error."));
     }
@@ -97,6 +102,29 @@ TEST_F(HaltOrder, CopiesInLaterDirectoriesAreCompleteOrAbsent) {
             }
         }
     }
+}
+
+// A copy that fails in a later directory, while copies into the first are
+// still waiting for a worker: those run to their end, in their place.
+TEST_F(HaltOrder, AFailureInALaterDirectoryComesAfterTheCopiesBeforeIt) {
+    std::vector<std::string> top;
+    for (int i = 0; i < 200; ++i) {
+        top.push_back("f" + std::to_string(i) + ".dat");
+        File("src/" + top.back(), Contents(i));
+    }
+    File("src/sub/only.dat", Contents(7));
+    File("tgt/sub/only.dat", "old");
+    ts::SetReadOnly(P("tgt/sub/only.dat"), true);
+
+    const auto r = Run({Rel("src/"), "tgt", "Copy1", "All1", "/r"});
+
+    std::vector<std::string> order = InSearchOrder(P("src"), top);
+    order.push_back("sub/only.dat");
+    EXPECT_EQ(r.output, HaltedAt(order, "sub/only.dat"));
+    EXPECT_EQ(r.exitCode, 1);
+    ts::SetReadOnly(P("tgt/sub/only.dat"), false);
+    EXPECT_EQ(ts::ReadFile(P("tgt/sub/only.dat")), "old");
+    for (std::size_t i = 0; i < top.size(); ++i) EXPECT_EQ(ts::ReadFile(P("tgt/" + top[i])), Contents(static_cast<int>(i)));
 }
 
 }  // namespace

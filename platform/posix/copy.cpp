@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -46,7 +47,7 @@ bool CopyData(file_t in, file_t out, off_t size) {
 // A hidden name (".~tf" and four hex digits) that may be free, in the
 // directory part of leaf.
 std::string NextTemporaryLeaf(const std::string& leaf) {
-    static unsigned counter = static_cast<unsigned>(getpid());
+    static std::atomic<unsigned> counter{static_cast<unsigned>(getpid())};
     char name[16];
     std::snprintf(name, sizeof name, ".~tf%04x", counter++ & 0xFFFFu);
     const std::size_t slash = leaf.find_last_of('/');
@@ -86,10 +87,11 @@ struct Output {
     bool permissionsSet = false;
 };
 
-bool unnamedWorks = true;
+// Whether this file system takes unnamed files; copies run side by side.
+std::atomic<bool> unnamedWorks{true};
 // Set when a file without a name was written but could not be named: the
-// copy is made again the named way.
-bool unnamedUnlinkable = false;
+// copy is made again the named way. Each thread's copy has its own.
+thread_local bool unnamedUnlinkable = false;
 
 enum class Name { Free, Listed, Refused };
 

@@ -1,6 +1,7 @@
 // Win32 only: CreateFileW with CREATE_NEW for a temporary file, SetFileAttributesW and DeleteFileW to discard it.
 #include "platform/win32/temporary.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "platform/error.h"
@@ -18,7 +19,7 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 Handle CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
-    static unsigned counter = static_cast<unsigned>(GetCurrentProcessId());
+    static std::atomic<unsigned> counter{static_cast<unsigned>(GetCurrentProcessId())};
     const std::string dir = DirectoryOf(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
         char name[16];

@@ -9,7 +9,13 @@
 namespace ft {
 
 // Generous: a program that reads its input a line at a time stays far below.
+// The thread sanitizer keeps shadow memory beside all that a program touches,
+// so a build with it gets a bound of that many times more.
+#if defined(__SANITIZE_THREAD__)
+constexpr long MemoryBoundKiB = 4 * 512 * 1024;
+#else
 constexpr long MemoryBoundKiB = 512 * 1024;
+#endif
 
 // Runs the program named by the environment variable (see ts::ProgramPath);
 // peakKiB is 0 where the platform does not tell it.

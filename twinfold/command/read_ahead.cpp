@@ -52,7 +52,6 @@ bool MayReadAhead(const std::string& fileSet) {
     return SideElements(fileSet).size() == 1;
 }
 
-
 // On a worker: the list, unless the run took the request back.
 std::unique_ptr<FileList> Read(Reading* r, const std::string& fileSet) {
     if (!r || r->claimed.exchange(true)) return nullptr;
@@ -107,16 +106,19 @@ bool MakeRoom(const WorkPool& pool, const Place& place) {
     if (pending.empty()) return false;
     const auto last = std::prev(pending.end());
     if (!(place < last->first)) return false;
-    ForgetText(last->second.t1);
-    if (!last->second.t2.empty()) ForgetText(last->second.t2);
+    if (last->second.r1) ForgetText(last->second.t1);
+    if (last->second.r2) ForgetText(last->second.t2);
     pending.erase(last);
     return true;
 }
 
+// Under requestsMutex: whether a side text is still to be asked for.
+bool IsNew(const std::string& fileSet) { return !fileSet.empty() && !requests.count(fileSet); }
+
 // Under requestsMutex: a new request, or null when the text is asked for
 // already.
 std::shared_ptr<Reading> Register(const std::string& fileSet, std::uint64_t clock) {
-    if (fileSet.empty() || requests.count(fileSet)) return nullptr;
+    if (!IsNew(fileSet)) return nullptr;
     auto reading = std::make_shared<Reading>();
     requests.emplace(fileSet, Request{reading, clock});
     return reading;
@@ -175,6 +177,7 @@ void ReadFirstPending(WorkPool& pool) {
 void PostPair(WorkPool& pool, PairJob job) {
     {
         const std::lock_guard<std::mutex> lock(requestsMutex);
+        if (!IsNew(job.t1) && !IsNew(job.t2)) return;
         if (!MakeRoom(pool, job.place)) return;
         job.r1 = Register(job.t1, job.clock);
         job.r2 = Register(job.t2, job.clock);

@@ -101,8 +101,10 @@ void Act(const std::string& action, FileList& one, FileList& two, std::string_vi
     fuzz::Check(Calls().size() <= 2, "an action runs at most one operation per side", input);
     for (const Call& c : Calls()) {
         const FileList& other = c.list == &one ? two : one;
-        fuzz::Check(c.operation != "CopyFrom" && c.argument == other.MyPath,
-                    "every operation acts toward the other list's directory", input);
+        // A delete acts on its own list alone; copies and moves go to the other.
+        const bool toward = c.operation == "Delete" ? c.argument.empty() : c.argument == other.MyPath;
+        fuzz::Check(c.operation != "CopyFrom" && toward,
+                    "every copy or move acts toward the other list's directory", input);
     }
 }
 

@@ -13,27 +13,21 @@
 
 #include "platform/error.h"
 #include "tests/support/fixture.h"
+#include "tests/support/unusual_trees.h"
 
 namespace {
 
 const std::string kName(200, 'd');
 
-// Makes root/kName/kName/... deep enough that the path passes PATH_MAX, and
-// a file "leaf.txt" at the bottom; answers the path of that file.
+// Levels of kName that take a path past PATH_MAX.
+constexpr int kLevels = (PATH_MAX + 300) / 201 + 1;
+
+// root/kName/kName/... with "leaf.txt" (4 bytes) at the bottom; answers the
+// path of that file.
 std::string MakeDeepTree(const std::string& root) {
-    int dir = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    ts::MakeDeepTree(root, kName, kLevels, "deep");
     std::string path = root;
-    while (path.size() < PATH_MAX + 300) {
-        EXPECT_EQ(mkdirat(dir, kName.c_str(), 0777), 0);
-        const int next = openat(dir, kName.c_str(), O_RDONLY | O_DIRECTORY);
-        close(dir);
-        dir = next;
-        path += "/" + kName;
-    }
-    const int file = openat(dir, "leaf.txt", O_WRONLY | O_CREAT, 0666);
-    EXPECT_EQ(write(file, "deep", 4), 4);
-    close(file);
-    close(dir);
+    for (int i = 0; i < kLevels; ++i) path += "/" + kName;
     return path + "/leaf.txt";
 }
 

@@ -12,22 +12,17 @@
 #include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "tests/support/fixture.h"
+#include "tests/support/unusual_trees.h"
 
 namespace {
 
 // root/ddd.../ddd... until the path passes PATH_MAX; answers that directory.
 std::string MakeDeepDirectory(const std::string& root) {
     const std::string name(200, 'd');
-    int dir = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    const int levels = (PATH_MAX + 300) / 201 + 1;
+    ts::MakeDeepTree(root, name, levels, "");
     std::string path = root;
-    while (path.size() < PATH_MAX + 300) {
-        EXPECT_EQ(mkdirat(dir, name.c_str(), 0777), 0);
-        const int next = openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY);
-        close(dir);
-        dir = next;
-        path += "/" + name;
-    }
-    close(dir);
+    for (int i = 0; i < levels; ++i) path += "/" + name;
     return path + "/";
 }
 

@@ -10,6 +10,7 @@
 #include "platform/dir_search.h"
 #include "platform/path.h"
 #include "twinfold/base/run_options.h"
+#include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/dir_touches.h"
@@ -214,20 +215,48 @@ void ReadSideAhead(const std::string& fileSet) {
     PostPair(*pool, PairJob{fileSet, {}, {}, 0, TouchClock(), walkPlace, nullptr, nullptr});
 }
 
+namespace {
+
+std::atomic<std::uint64_t> hits{0}, misses{0};
+
+// Read on the run's thread once the copies into its directories have ended.
+// No lock is held here: the read may halt.
+std::unique_ptr<FileList> ReadNow(const std::string& fileSet) {
+    Effects e;
+    for (const std::string& element : SideElements(fileSet)) {
+        e.lists.push_back(PathKey(element));
+        e.lists.push_back(PathKey(SplitMaskPath(element).Directory));
+    }
+    WaitForEffects(e);
+    return MakeFileList(fileSet);
+}
+
+}  // namespace
+
 std::unique_ptr<FileList> TakeList(const std::string& fileSet) {
-    Request request;
+    std::optional<Request> request;
     {
         const std::lock_guard<std::mutex> lock(requestsMutex);
         const auto it = requests.find(fileSet);
-        if (it == requests.end()) return MakeFileList(fileSet);
-        request = it->second;
-        requests.erase(it);
+        if (it != requests.end()) {
+            request = it->second;
+            requests.erase(it);
+        }
     }
-    if (!request.reading->claimed.exchange(true)) return MakeFileList(fileSet);
-    std::unique_ptr<FileList> list = Wait(*request.reading);
-    if (TouchedSince(list->MyPath, request.clock)) return MakeFileList(fileSet);
+    if (!request || !request->reading->claimed.exchange(true)) {
+        if (request) ++misses;
+        return ReadNow(fileSet);
+    }
+    std::unique_ptr<FileList> list = Wait(*request->reading);
+    if (TouchedSince(list->MyPath, request->clock)) {
+        ++misses;
+        return ReadNow(fileSet);
+    }
+    ++hits;
     return list;
 }
+
+ReadAheadCounts CountReadAhead() { return ReadAheadCounts{hits.load(), misses.load()}; }
 
 void ForgetList(const std::string& fileSet) {
     const std::lock_guard<std::mutex> lock(requestsMutex);

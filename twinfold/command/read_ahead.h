@@ -27,6 +27,8 @@
 //   every list of a text in dir or below it (a pair the walk leaves out, or
 //   has finished). DropReadAhead() forgets every list not taken (at the end
 //   of a top-level pair: the next pair may write where this one read).
+// - CountReadAhead(): how many lists TakeList took as read ahead (hits), and
+//   how many it read again although they were asked for (misses).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -48,3 +50,7 @@ std::unique_ptr<FileList> TakeList(const std::string& fileSet);
 void ForgetList(const std::string& fileSet);
 void ForgetUnder(const std::string& dir);
 void DropReadAhead();
+struct ReadAheadCounts {
+    std::uint64_t hits, misses;
+};
+ReadAheadCounts CountReadAhead();

@@ -156,6 +156,7 @@ std::optional<Subdirs> SubdirsOf(const FileList& scan, const FileList& list1, Co
     // after side 1's, and side 1's recursion touched no other name of side 2.
     if (scan.SubdirsSeen && (common == CommonSubdirs::Process || list1.SubdirsSeen))
         return Subdirs{scan.Subdirs, scan.SubdirIds};
+    WaitForEffects(Effects{{}, {}, {PathKey(scan.MyPath)}, {}});
     plat::DirSearch search(scan.MyPath + "*");
     plat::DirEntry entry;
     while (search.Next(entry))
@@ -309,9 +310,9 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
 }
 
 void RemoveSideDir(const FileList& list) {
-    SettleJobs();
     const std::string dir = WithoutTrailingSeparator(list.MyPath);
+    WaitForEffects(Effects{{}, {}, {}, {PathKey(dir)}});
     if (!plat::RemoveDir(dir)) return;
     NoteDirMadeOrRemoved(dir);
-    std::cout << "Deleting directory " << dir << EndLine;
+    PrintInOrder("Deleting directory " + dir + "\n");
 }

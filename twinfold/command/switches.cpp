@@ -102,6 +102,8 @@ bool ParseSwitch(const std::string& arg) {
         o.Confirm = false;
     } else if (StartsWith(arg, "/x") && arg.size() > 2) {
         AddExcludeMasks(arg.substr(2));
+    } else if (EqualNoCase(arg, "/h")) {
+        o.Hidden = true;
     } else if (EqualNoCase(arg, "/n")) {
         o.DryRun = true;
     } else {

@@ -199,3 +199,19 @@ TEST(ParseSwitch, DryRunIsTheWordAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParseSwitch, HiddenIsTheWordAlone) {
+    const struct {
+        std::string arg;
+        bool hidden;
+    } cases[] = {{"/h", true}, {"/H", true}, {"/hx", false}, {"/nh", false}, {"h", false}};
+    for (const auto& c : cases) {
+        const RunOptions o = Read({c.arg});
+        EXPECT_EQ(o.Hidden, c.hidden) << c.arg;
+        EXPECT_EQ(Plan().Modifiers.empty(), c.hidden) << c.arg;
+    }
+}
+
+}  // namespace

@@ -13,6 +13,7 @@ struct RunOptions {
     bool CtrlZ = false;        // "/ctrlz"; "/nctrlz" clears
     bool Confirm = false;      // "/c"; "/nc" clears
     unsigned Jobs = 0;         // "/j#": workers; 0 the default, 1 none
+    bool Summary = false;      // "/s": the summary line at the end
 };
 
 // The one record of the run.

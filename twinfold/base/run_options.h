@@ -17,6 +17,7 @@ struct RunOptions {
     std::vector<std::string> ExcludeMasks;  // "/x" masks: names left out of both lists
     bool Hidden = false;       // "/h": hidden (Windows: and system) files in the lists
     bool DryRun = false;       // "/n": print what would be done, change nothing
+    bool Summary = false;      // "/s": the summary line at the end
 };
 
 // The one record of the run.

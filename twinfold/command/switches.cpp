@@ -106,6 +106,8 @@ bool ParseSwitch(const std::string& arg) {
         o.Hidden = true;
     } else if (EqualNoCase(arg, "/n")) {
         o.DryRun = true;
+    } else if (EqualNoCase(arg, "/s")) {
+        o.Summary = true;
     } else {
         return false;
     }

@@ -37,7 +37,9 @@
 // target, or the file to delete, is read-only or a directory; 32 copy source
 // and target are the same file; 112 the disk is full; 183 MakeDir on an
 // existing name; 145 RemoveDir on a directory that is not empty; 80 the
-// target's name is taken or no longer leads to the listed file.
+// target's name is taken or no longer leads to the listed file; 1 the source
+// is no regular file by now (a pipe or a device: it is never read, and its
+// open does not wait for a writer).
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -157,6 +157,10 @@ bool CopyViaTemporary(const std::string& source, const std::string& target, cons
         CaptureLastError();
         return false;
     }
+    if (GetFileType(in.get()) != FILE_TYPE_DISK) {
+        SetError(err::InvalidFunction);
+        return false;
+    }
     TargetState was;
     if (!CheckTarget(src, target, listed, was)) return false;
     std::string tempPath;

@@ -13,6 +13,7 @@ struct RunOptions {
     bool CtrlZ = false;        // "/ctrlz"; "/nctrlz" clears
     bool Confirm = false;      // "/c"; "/nc" clears
     unsigned Jobs = 0;         // "/j#": workers; 0 the default, 1 none
+    bool DryRun = false;       // "/n": print what would be done, change nothing
 };
 
 // The one record of the run.

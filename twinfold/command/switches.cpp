@@ -88,6 +88,8 @@ bool ParseSwitch(const std::string& arg) {
         o.Confirm = true;
     } else if (EqualNoCase(arg, "/nc")) {
         o.Confirm = false;
+    } else if (EqualNoCase(arg, "/n")) {
+        o.DryRun = true;
     } else {
         return false;
     }

@@ -12,6 +12,7 @@
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/dir_touches.h"
+#include "twinfold/lists/dry_run.h"
 #include "twinfold/lists/list_paths.h"
 
 namespace {
@@ -116,6 +117,7 @@ void DiskFileDelete(const std::string& dir, const std::string& name) {
     SettleJobs();
     const std::string source = dir + name;
     if (!Options().Quiet) std::cout << "Deleting " << source << EndLine;
+    if (Options().DryRun) return NoteGoneInDryRun(source);
     NoteTouched(dir);
     if (!plat::EraseFile(source)) RunAbort2("Error deleting file ", source);
 }
@@ -127,6 +129,12 @@ int MakeDirectoryPath(const std::string& path) {
 
 bool DiskFileCopy(const std::string& dir, const std::string& name, const CopyTarget& to) {
     SettleJobs();
+    // A dry run takes every copy for done: it makes no target directory and
+    // prints none of the lines of making one.
+    if (Options().DryRun) {
+        CopyingLine(CopyPaths{dir + name, to.dir + to.name}, std::cout);
+        return true;
+    }
     NoteTouched(to.dir);
     if (CopyInSteps(CopyPaths{dir + name, to.dir + to.name}, to, std::cout)) return true;
     return Failed();
@@ -138,7 +146,7 @@ bool DiskFileCopy(const std::string& dir, const std::string& name, const std::st
 
 void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const CopyTarget& to,
                          TargetDirState state, std::function<void(bool)> done) {
-    if (!Workers()) {
+    if (!Workers() || Options().DryRun) {
         const bool ok = DiskFileCopy(dir, name, to);
         if (done) done(ok);
         return;
@@ -179,6 +187,7 @@ void DiskFileMove(const std::string& dir, const std::string& name, const CopyTar
     const std::string source = dir + name;
     const std::string target = to.dir + to.name;
     if (!Options().Quiet) std::cout << "Moving " << source << " to " << target << EndLine;
+    if (Options().DryRun) return NoteGoneInDryRun(source);
     ClearLeftoversOnce(to.dir);
     NoteTouched(dir);
     NoteTouched(to.dir);

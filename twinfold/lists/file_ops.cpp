@@ -59,6 +59,8 @@ bool ShouldAct(const FileList& list, std::string_view actionWord, int index,
                std::istream& answers) {
     const FileInf& entry = list.Files[static_cast<std::size_t>(index)];
     if (!entry.Marked) return false;
+    // A dry run draws nothing and asks nothing: every marked file counts as chosen.
+    if (Options().DryRun) return true;
     const int r = std::rand() % 1000;
     if (r > 1000.0 * static_cast<double>(Options().PtoUse)) return false;
     if (!Options().Confirm) return true;

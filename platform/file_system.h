@@ -46,7 +46,7 @@
 #include <string>
 
 #include "platform/dir_search.h"
-#include "platform/dos_time.h"
+#include "platform/file_time.h"
 
 namespace plat {
 
@@ -61,7 +61,7 @@ std::optional<unsigned> GetAttributes(const std::string& path);
 // A file as a directory listing showed it.
 struct ListedFile {
     std::uint64_t size = 0;
-    DosDateTime lastWrite;  // local time
+    FileTime lastWrite;
 };
 // The target of a copy or move: nothing (create it) or the file listed there.
 using ListedTarget = std::optional<ListedFile>;

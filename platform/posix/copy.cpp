@@ -297,9 +297,7 @@ bool Unchanged(const struct stat& before, const struct stat& after) {
 }
 
 bool StillListed(const struct stat& st, const ListedFile& listed) {
-    const DosDateTime t = DosTimeOf(st);
-    return static_cast<std::uint64_t>(st.st_size) == listed.size && t.date == listed.lastWrite.date &&
-           t.time == listed.lastWrite.time;
+    return static_cast<std::uint64_t>(st.st_size) == listed.size && LastWriteOf(st) == listed.lastWrite;
 }
 
 Fd CreateTemporaryBeside(const std::string& path, std::string& tempPath) {

@@ -143,8 +143,7 @@ bool Unchanged(const BY_HANDLE_FILE_INFORMATION& before, const BY_HANDLE_FILE_IN
 }
 
 bool StillListed(const BY_HANDLE_FILE_INFORMATION& info, const ListedFile& listed) {
-    const DosDateTime t = LocalDosTime(info.ftLastWriteTime);
-    return SizeOf(info) == listed.size && t.date == listed.lastWrite.date && t.time == listed.lastWrite.time;
+    return SizeOf(info) == listed.size && FileTimeOf(info.ftLastWriteTime) == listed.lastWrite;
 }
 
 bool CopyViaTemporary(const std::string& source, const std::string& target, const ListedTarget& listed,

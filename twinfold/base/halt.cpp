@@ -7,6 +7,7 @@
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/progress.h"
+#include "twinfold/base/run_log.h"
 #include "twinfold/base/work_pool.h"
 
 void RunAbort(std::string_view message) {
@@ -17,6 +18,8 @@ void RunAbort(std::string_view message) {
     EndProgress();
     std::cout << "Program halted by RunAbort, with following error message:" << EndLine;
     std::cout << "  " << message << EndLine;
+    EndOfRun();
     std::cout.flush();
+    EndRunLog(1);
     std::exit(1);
 }

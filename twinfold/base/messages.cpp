@@ -6,6 +6,7 @@
 
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
+#include "twinfold/base/run_totals.h"
 #include "twinfold/base/text_helpers.h"
 
 // A console shows each line as it ends; a file or pipe takes the output in
@@ -56,6 +57,7 @@ void PrintInOrder(std::string text) {
 
 void RunWarning(std::string_view message) {
     NoteTrouble();
+    CountTroubleLine(TroubleLine::Warning);
     std::string line;
     Join3(line, "WARNING: ", message, "\n");
     PrintInOrder(std::move(line));
@@ -63,6 +65,7 @@ void RunWarning(std::string_view message) {
 
 void RunError(std::string_view message) {
     NoteTrouble();
+    CountTroubleLine(TroubleLine::Error);
     std::string line;
     Join3(line, "ERROR: ", message, "\n");
     PrintInOrder(std::move(line));

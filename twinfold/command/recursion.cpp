@@ -17,6 +17,7 @@
 #include "twinfold/command/markers.h"
 #include "twinfold/command/read_ahead.h"
 #include "twinfold/lists/dir_touches.h"
+#include "twinfold/lists/dry_run.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
 
@@ -67,6 +68,13 @@ bool MayActOn(const FileList& list, bool missingIsEmpty) {
     return false;
 }
 
+// A listing takes a missing top-level side as empty and says so: a mistyped
+// side would otherwise list the other side's files as if they were lost.
+void WarnOfMissingSide(const FileList& list) {
+    if (list.ReadResult == ListRead::Missing && IsListing(Plan().Action))
+        RunWarning2(list.MyPath, " does not exist; taken as empty");
+}
+
 bool MissingIsEmpty(int side, FoundOn found) {
     if (found == FoundOn::Neither) return MissingSideIsEmpty(Plan().Action, side);
     // The scan that found the subdirectory showed it there.
@@ -82,6 +90,10 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
     ReadSideAhead(t2);
     const auto list1 = TakeList(t1);
     const auto list2 = TakeList(t2);
+    if (found == FoundOn::Neither) {
+        WarnOfMissingSide(*list1);
+        WarnOfMissingSide(*list2);
+    }
     const bool readable1 = MayActOn(*list1, MissingIsEmpty(1, found));
     const bool readable2 = MayActOn(*list2, MissingIsEmpty(2, found));
     if (!readable1 || !readable2) return;
@@ -311,8 +323,14 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
 
 void RemoveSideDir(const FileList& list) {
     const std::string dir = WithoutTrailingSeparator(list.MyPath);
-    WaitForEffects(Effects{{}, {}, {}, {PathKey(dir)}});
-    if (!plat::RemoveDir(dir)) return;
-    NoteDirMadeOrRemoved(dir);
+    if (Options().DryRun) {
+        // The current directory or a drive's own is never removed.
+        if (dir.empty() || dir.back() == ':' || !EmptyAfterDryRun(list.MyPath)) return;
+        NoteGoneInDryRun(dir);
+    } else {
+        WaitForEffects(Effects{{}, {}, {}, {PathKey(dir)}});
+        if (!plat::RemoveDir(dir)) return;
+        NoteDirMadeOrRemoved(dir);
+    }
     PrintInOrder("Deleting directory " + dir + "\n");
 }

@@ -57,7 +57,29 @@ bool IsWorkerSwitch(const std::string& arg) {
     return true;
 }
 
+// "/x" and masks separated by ";": each one adds to those of earlier "/x" switches.
+void AddExcludeMasks(const std::string& masks) {
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = masks.find(';', from);
+        const std::string mask = masks.substr(from, end == std::string::npos ? end : end - from);
+        if (!mask.empty()) Options().ExcludeMasks.push_back(mask);
+        if (end == std::string::npos) return;
+        from = end + 1;
+    }
+}
+
+bool IsLogSwitch(const std::string& arg) { return StartsWith(arg, "/log:") && arg.size() > 5; }
+
 }  // namespace
+
+std::string LogFileName(const std::vector<std::string>& args) {
+    std::string name;
+    const std::size_t first = !args.empty() && StartsWith(args[0], "@") ? 2 : 3;
+    for (std::size_t i = first; i < args.size(); ++i)
+        if (IsLogSwitch(args[i])) name = args[i].substr(5);
+    return name;
+}
 
 bool ParseSwitch(const std::string& arg) {
     RunOptions& o = Options();
@@ -88,6 +110,16 @@ bool ParseSwitch(const std::string& arg) {
         o.Confirm = true;
     } else if (EqualNoCase(arg, "/nc")) {
         o.Confirm = false;
+    } else if (StartsWith(arg, "/x") && arg.size() > 2) {
+        AddExcludeMasks(arg.substr(2));
+    } else if (EqualNoCase(arg, "/h")) {
+        o.Hidden = true;
+    } else if (IsLogSwitch(arg)) {
+        // Opened by the driver before the invocation is read.
+    } else if (EqualNoCase(arg, "/n")) {
+        o.DryRun = true;
+    } else if (EqualNoCase(arg, "/s")) {
+        o.Summary = true;
     } else {
         return false;
     }

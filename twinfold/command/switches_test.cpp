@@ -147,3 +147,95 @@ TEST(ParseSwitch, WorkerSwitchTakesANumberAndOnlyANumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// "/x" and at least one character: masks separated by ";", added up over the switches.
+TEST(ParseSwitch, ExcludeSwitchesAddUpTheirMasks) {
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> masks, markers;
+    } cases[] = {
+        {{"/x*.tmp"}, {"*.tmp"}, {}},
+        {{"/x*.tmp;Thumbs.db;node_modules"}, {"*.tmp", "Thumbs.db", "node_modules"}, {}},
+        {{"/xa", "/q", "/xb;;c;"}, {"a", "b", "c"}, {}},
+        {{"/x;"}, {}, {}},
+        {{"/x"}, {}, {"/x"}},
+        {{"/X*.tmp"}, {}, {"/X*.tmp"}},
+    };
+    for (const auto& c : cases) {
+        const RunOptions o = Read(c.args);
+        EXPECT_EQ(o.ExcludeMasks, c.masks) << c.args[0];
+        EXPECT_EQ(Plan().Modifiers, c.markers) << c.args[0];
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// "/n" alone is the dry run; the words that begin with it stay what they were.
+TEST(ParseSwitch, DryRunIsTheWordAlone) {
+    const struct {
+        std::vector<std::string> args;
+        bool dryRun, recurse;
+        std::vector<std::string> markers;
+    } cases[] = {
+        {{}, false, false, {}},
+        {{"/n"}, true, false, {}},
+        {{"/N"}, true, false, {}},
+        {{"/r", "/n"}, true, true, {}},
+        {{"/nr"}, false, false, {}},
+        {{"/nx"}, false, false, {"/nx"}},
+        {{"/n1"}, false, false, {"/n1"}},
+        {{"n"}, false, false, {"n"}},
+    };
+    for (const auto& c : cases) {
+        const RunOptions o = Read(c.args);
+        EXPECT_EQ(o.DryRun, c.dryRun) << (c.args.empty() ? "" : c.args[0]);
+        EXPECT_EQ(o.Recurse, c.recurse) << (c.args.empty() ? "" : c.args[0]);
+        EXPECT_EQ(Plan().Modifiers, c.markers);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParseSwitch, HiddenIsTheWordAlone) {
+    const struct {
+        std::string arg;
+        bool hidden;
+    } cases[] = {{"/h", true}, {"/H", true}, {"/hx", false}, {"/nh", false}, {"h", false}};
+    for (const auto& c : cases) {
+        const RunOptions o = Read({c.arg});
+        EXPECT_EQ(o.Hidden, c.hidden) << c.arg;
+        EXPECT_EQ(Plan().Modifiers.empty(), c.hidden) << c.arg;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Only a switch position counts; the last "/log:" with a name wins.
+TEST(LogFileName, IsTheLastLogSwitchAfterTheActionWord) {
+    const struct {
+        std::vector<std::string> args;
+        std::string name;
+    } cases[] = {
+        {{"a", "b", "List1", "/log:x.log"}, "x.log"},
+        {{"a", "b", "List1", "/log:x.log", "All1", "/log:y z.log"}, "y z.log"},
+        {{"a", "b", "List1", "/log:"}, ""},
+        {{"a", "b", "/log:x.log"}, ""},
+        {{"@pairs", "List1", "/log:x.log"}, "x.log"},
+        {{"@pairs", "/log:x.log"}, ""},
+        {{"a", "b", "List1", "/LOG:x.log"}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LogFileName(c.args), c.name) << c.args.back();
+    Options() = RunOptions{};
+    EXPECT_TRUE(ParseSwitch("/log:x.log"));
+    EXPECT_FALSE(ParseSwitch("/log:"));
+}
+
+}  // namespace

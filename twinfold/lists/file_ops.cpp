@@ -7,7 +7,6 @@
 #include <iostream>
 #include <unordered_set>
 
-#include "platform/dos_time.h"
 #include "platform/file_system.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
@@ -41,8 +40,7 @@ bool MayTouch(const FileList& list, const FileInf& entry) {
 }
 
 plat::ListedFile ListedOf(const FileInf& f) {
-    return plat::ListedFile{static_cast<std::uint64_t>(f.Size),
-                            plat::PackDosDateTime({f.Year, f.Month, f.Day, f.Hour, f.Minute, f.Second})};
+    return plat::ListedFile{static_cast<std::uint64_t>(f.Size), f.LastWrite};
 }
 
 // A partner in the target directory is replaced under its own name while it
@@ -59,6 +57,8 @@ bool ShouldAct(const FileList& list, std::string_view actionWord, int index,
                std::istream& answers) {
     const FileInf& entry = list.Files[static_cast<std::size_t>(index)];
     if (!entry.Marked) return false;
+    // A dry run draws nothing and asks nothing: every marked file counts as chosen.
+    if (Options().DryRun) return true;
     const int r = std::rand() % 1000;
     if (r > 1000.0 * static_cast<double>(Options().PtoUse)) return false;
     if (!Options().Confirm) return true;
@@ -109,7 +109,7 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
         const auto size = static_cast<std::uint64_t>(entry.Size);
         std::function<void(bool)> done = [keep, size](bool ok) {
             if (keep) keep->Copied = ok;
-            if (ok) NoteFileDone(size);
+            if (ok) NoteFileDone(FileDone::Copied, size);
         };
         DiskFileCopyInOrder(MyPath, entry.Name, target, state, std::move(done));
         state = TargetDirState::Listed;
@@ -144,5 +144,6 @@ void Disk_FileList::CopyFrom(const std::string& fileSet) {
     const Disk_FileList source(fileSet);
     SeenNames seen;
     for (const FileInf& entry : source.Files)
-        if (seen.First(entry.Name)) DiskFileCopy(source.MyPath, entry.Name, MyPath);
+        if (seen.First(entry.Name) && DiskFileCopy(source.MyPath, entry.Name, MyPath))
+            NoteFileDone(FileDone::Copied, static_cast<std::uint64_t>(entry.Size));
 }

@@ -32,6 +32,8 @@ RunResult RunUnderLimits(const std::string&, const std::vector<std::string>&, co
     throw std::runtime_error("no resource limits on this build");
 }
 
+std::string OwnerOf(const std::string&) { return {}; }
+
 RunResult RunSpecial(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                      bool, const std::vector<BindMount>& mounts) {
     if (!mounts.empty()) throw std::runtime_error("no bind mounts on this build");

@@ -170,7 +170,8 @@ TEST_F(ParallelOrder, TheWalkTakesListsReadAhead) {
     EXPECT_GT(hits, 0u) << manyCounts;
     // Each side of the top pair and of each of the 120 pairs below it.
     EXPECT_LE(hits + misses, 2u * 121u) << manyCounts;
-    EXPECT_EQ(oneCounts, "hits 0 misses 0\n");
+    ASSERT_EQ(std::sscanf(oneCounts.c_str(), "hits %lu misses %lu", &hits, &misses), 2) << oneCounts;
+    EXPECT_EQ(hits + misses, 0u) << oneCounts;
 }
 
 // Two runs copy into one directory at once, one of them a large file: the

@@ -143,14 +143,13 @@ std::vector<PairJob> ChildPairs(const PairJob& job) {
     const auto dir1 = DirectoryOf(job.t1, job.childFiles);
     const auto dir2 = DirectoryOf(job.t2, job.childFiles);
     if (!dir1 || !dir2) return children;
-    const std::string sep(1, plat::Separator());
     for (const std::string& name : plat::SubdirectoryNamesHint(job.scanSide == 1 ? *dir1 : *dir2)) {
         if (children.size() == ChildPairsAsked) break;
         if (SkipsSubdir(name)) continue;
         PairJob child{{}, {}, job.childFiles, job.scanSide, job.clock, job.place, nullptr, nullptr};
         child.place.push_back(static_cast<std::uint32_t>(children.size()));
-        Join5(child.t1, *dir1, name, sep, job.childFiles, {});
-        Join5(child.t2, *dir2, name, sep, job.childFiles, {});
+        child.t1 = ChildSideText(*dir1, name, job.childFiles);
+        child.t2 = ChildSideText(*dir2, name, job.childFiles);
         children.push_back(std::move(child));
     }
     return children;
@@ -190,6 +189,12 @@ void PostPair(WorkPool& pool, PairJob job) {
 }
 
 }  // namespace
+
+std::string ChildSideText(const std::string& dir, const std::string& name, const std::string& childFiles) {
+    std::string text;
+    Join5(text, dir, name, std::string(1, plat::Separator()), childFiles, {});
+    return text;
+}
 
 WalkStep::WalkStep(std::uint32_t index) { walkPlace.push_back(index); }
 WalkStep::~WalkStep() { walkPlace.pop_back(); }

@@ -40,15 +40,12 @@ void ReadFirstChildrenAhead(const FileList& list1, const FileList& list2, const 
     if (side == 0) return;
     const FileList& scan = side == 1 ? list1 : list2;
     if (!scan.SubdirsSeen) return;
-    const std::string sep(1, plat::Separator());
     std::size_t asked = 0;
     for (const std::string& name : scan.Subdirs) {
         if (asked == ReadAheadPairs) break;
         if (SkipsSubdir(name)) continue;
-        std::string t1, t2;
-        Join5(t1, list1.MyPath, name, sep, childFiles, {});
-        Join5(t2, list2.MyPath, name, sep, childFiles, {});
-        ReadPairAhead(t1, t2, childFiles, side, static_cast<std::uint32_t>(asked));
+        ReadPairAhead(ChildSideText(list1.MyPath, name, childFiles), ChildSideText(list2.MyPath, name, childFiles),
+                      childFiles, side, static_cast<std::uint32_t>(asked));
         ++asked;
     }
 }
@@ -289,9 +286,8 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
         const std::string& name = subdirs->names[n];
         if (SkipsSubdir(name)) continue;
         if (side1.Has(name)) continue;
-        ChildPair c{name, {}, {}, subdirs->ids[n]};
-        Join5(c.t1, list1.MyPath, name, sep, childFiles, {});
-        Join5(c.t2, list2.MyPath, name, sep, childFiles, {});
+        ChildPair c{name, ChildSideText(list1.MyPath, name, childFiles), ChildSideText(list2.MyPath, name, childFiles),
+                    subdirs->ids[n]};
         children.push_back(std::move(c));
     }
     for (std::size_t i = 0; i < children.size(); ++i) {

@@ -166,10 +166,14 @@ TEST_F(Mirror, WhatTheListsLeaveOutIsNeverDeleted) {
         // A hidden directory the source lacks is left out whole.
         File(t + ".cache/y.txt", "Y");
         ts::SetHidden(P(t + ".cache"));
-        // A directory that "/r_" leaves out.
+        // A directory that "/r_" leaves out, and names that "/x" leaves out.
         File(t + "_skip/z.txt", "Z");
+        File(t + "keep.log", "L");
+        File(t + "keepdir/k.txt", "K");
+        File(t + "gone/kept.tmp", "T");
         Names kept = {D(".cache"), F(".cache/y.txt", "Y"), F(".top", "hidden"), D("_skip"), F("_skip/z.txt", "Z"),
-                      F("a.txt", "A"), D("gone"), F("gone/.keep", "hidden")};
+                      F("a.txt", "A"), D("gone"), F("gone/.keep", "hidden"), F("keep.log", "L"), D("keepdir"),
+                      F("keepdir/k.txt", "K"), F("gone/kept.tmp", "T")};
         if (ts::HasHiddenAttribute()) {
             File(t + "sys.txt", "system");
             ts::SetSystem(P(t + "sys.txt"));
@@ -181,7 +185,7 @@ TEST_F(Mirror, WhatTheListsLeaveOutIsNeverDeleted) {
             File("outside/w.txt", "W");
             ts::MakeDirectoryLink(P("outside"), P(t + "link"));
         }
-        const auto r = Mirrored(d, {"/r_"});
+        const auto r = Mirrored(d, {"/r_", "/xkeep*;*.tmp"});
         if (link) ts::RemoveDirectoryLink(P(t + "link"));
         EXPECT_EQ(r.output, Out({Copying(s + "a.txt", t + "a.txt"), "Deleting " + Rel(t + "gone/x.txt")}));
         EXPECT_EQ(r.exitCode, 0);

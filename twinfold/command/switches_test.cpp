@@ -150,6 +150,30 @@ TEST(ParseSwitch, WorkerSwitchTakesANumberAndOnlyANumber) {
 
 namespace {
 
+// "/x" and at least one character: masks separated by ";", added up over the switches.
+TEST(ParseSwitch, ExcludeSwitchesAddUpTheirMasks) {
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> masks, markers;
+    } cases[] = {
+        {{"/x*.tmp"}, {"*.tmp"}, {}},
+        {{"/x*.tmp;Thumbs.db;node_modules"}, {"*.tmp", "Thumbs.db", "node_modules"}, {}},
+        {{"/xa", "/q", "/xb;;c;"}, {"a", "b", "c"}, {}},
+        {{"/x;"}, {}, {}},
+        {{"/x"}, {}, {"/x"}},
+        {{"/X*.tmp"}, {}, {"/X*.tmp"}},
+    };
+    for (const auto& c : cases) {
+        const RunOptions o = Read(c.args);
+        EXPECT_EQ(o.ExcludeMasks, c.masks) << c.args[0];
+        EXPECT_EQ(Plan().Modifiers, c.markers) << c.args[0];
+    }
+}
+
+}  // namespace
+
+namespace {
+
 // "/n" alone is the dry run; the words that begin with it stay what they were.
 TEST(ParseSwitch, DryRunIsTheWordAlone) {
     const struct {

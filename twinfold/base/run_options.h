@@ -16,6 +16,7 @@ struct RunOptions {
     unsigned Jobs = 0;         // "/j#": workers; 0 the default, 1 none
     std::vector<std::string> ExcludeMasks;  // "/x" masks: names left out of both lists
     bool DryRun = false;       // "/n": print what would be done, change nothing
+    bool Summary = false;      // "/s": the summary line at the end
 };
 
 // The one record of the run.

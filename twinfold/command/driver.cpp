@@ -69,6 +69,7 @@ int TwinfoldMain(int argc, char** argv) {
         ReadControlFile(args);
     else
         ReadDirectArgs(args);
+    StartProgress();
     StartWorkers(WorkerCount());
     for (const auto& pair : Plan().Pairs) {
         // A pair may read what the one before wrote.
@@ -78,7 +79,7 @@ int TwinfoldMain(int argc, char** argv) {
     }
     SettleJobs();
     StopWorkers();
-    EndProgress();
+    EndOfRun();
     std::cout.flush();
     return NormalExitCode();
 }

@@ -104,6 +104,8 @@ bool ParseSwitch(const std::string& arg) {
         AddExcludeMasks(arg.substr(2));
     } else if (EqualNoCase(arg, "/n")) {
         o.DryRun = true;
+    } else if (EqualNoCase(arg, "/s")) {
+        o.Summary = true;
     } else {
         return false;
     }

@@ -111,7 +111,7 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
         const auto size = static_cast<std::uint64_t>(entry.Size);
         std::function<void(bool)> done = [keep, size](bool ok) {
             if (keep) keep->Copied = ok;
-            if (ok) NoteFileDone(size);
+            if (ok) NoteFileDone(FileDone::Copied, size);
         };
         DiskFileCopyInOrder(MyPath, entry.Name, target, state, std::move(done));
         state = TargetDirState::Listed;
@@ -146,5 +146,6 @@ void Disk_FileList::CopyFrom(const std::string& fileSet) {
     const Disk_FileList source(fileSet);
     SeenNames seen;
     for (const FileInf& entry : source.Files)
-        if (seen.First(entry.Name)) DiskFileCopy(source.MyPath, entry.Name, MyPath);
+        if (seen.First(entry.Name) && DiskFileCopy(source.MyPath, entry.Name, MyPath))
+            NoteFileDone(FileDone::Copied, static_cast<std::uint64_t>(entry.Size));
 }

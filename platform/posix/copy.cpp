@@ -1,4 +1,4 @@
-// POSIX only: openat/read/write/fstat/fchmod/futimens/fsync/linkat/renameat for one file copy.
+// POSIX only: openat/read/write/fstat/fchown/fchmod/futimens/fsync/linkat/renameat for one file copy.
 #include "platform/posix/copy.h"
 
 #include <dirent.h>
@@ -149,10 +149,18 @@ void Discard(const Place& dst, Output& out) {
     SetError(error);
 }
 
-// Data, then permissions (unless the file has the source's already) and times.
+// A process that may set owners (root) gives the copy the source's owner and
+// group, as "cp -a" does; any other keeps its own. Before the permissions:
+// a change of owner clears the set-user-ID and set-group-ID bits.
+bool SetOwner(int fd, const struct stat& src) {
+    if (src.st_uid == geteuid() && src.st_gid == getegid()) return true;
+    return fchown(fd, src.st_uid, src.st_gid) == 0 || errno == EPERM || errno == EINVAL;
+}
+
+// Data, then owner, permissions (unless the file has the source's already) and times.
 bool Fill(file_t in, Output& out, const struct stat& src, Flush flush) {
     const struct timespec times[2] = {src.st_atim, src.st_mtim};
-    if (CopyData(in, out.fd.get(), src.st_size) &&
+    if (CopyData(in, out.fd.get(), src.st_size) && SetOwner(out.fd.get(), src) &&
         (out.permissionsSet || fchmod(out.fd.get(), src.st_mode & 07777) == 0) &&
         futimens(out.fd.get(), times) == 0 && (flush == Flush::No || fsync(out.fd.get()) == 0))
         return true;
@@ -299,9 +307,7 @@ bool Unchanged(const struct stat& before, const struct stat& after) {
 }
 
 bool StillListed(const struct stat& st, const ListedFile& listed) {
-    const DosDateTime t = DosTimeOf(st);
-    return static_cast<std::uint64_t>(st.st_size) == listed.size && t.date == listed.lastWrite.date &&
-           t.time == listed.lastWrite.time;
+    return static_cast<std::uint64_t>(st.st_size) == listed.size && LastWriteOf(st) == listed.lastWrite;
 }
 
 Fd CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
@@ -330,16 +336,19 @@ bool CopyViaTemporary(const std::string& source, const std::string& target, cons
                       Flush flush, struct stat* copied) {
     const auto src = PlaceOf(source);
     if (!src) return false;
-    const Fd in(openat(src->Dir(), src->leaf.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened so that a pipe without a writer cannot hold the copy up; only
+    // a regular file is copied (a device would give data without end).
+    const Fd in(openat(src->Dir(), src->leaf.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat st;
     if (!in.valid() || fstat(in.get(), &st) != 0) {
         CaptureErrno(source);
         return false;
     }
-    if (S_ISDIR(st.st_mode)) {
-        SetError(err::AccessDenied);
+    if (!S_ISREG(st.st_mode)) {
+        SetError(S_ISDIR(st.st_mode) ? err::AccessDenied : err::InvalidFunction);
         return false;
     }
+    fcntl(in.get(), F_SETFL, fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
     const auto dst = PlaceOf(target);
     if (!dst) return false;
     for (;;) {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/dir_search.h"
-#include "platform/dos_time.h"
 #include "platform/file_system.h"
 #include "platform/wildcard.h"
 #include "twinfold/base/halt.h"
@@ -16,19 +15,20 @@
 
 namespace {
 
-constexpr unsigned LeftOut = plat::AttrHidden | plat::AttrSystem | plat::AttrDirectory;
+// "/h" takes hidden files in, and system files where that bit marks ordinary
+// files; an entry that is no regular file stays out, and so does a copy's
+// temporary.
+bool IsListed(const plat::DirEntry& e) {
+    if (!Options().Hidden) return (e.attributes & (plat::AttrHidden | plat::AttrSystem | plat::AttrDirectory)) == 0;
+    const unsigned leftOut = plat::AttrDirectory | (plat::SystemBitMarksFiles() ? 0u : plat::AttrSystem);
+    return (e.attributes & leftOut) == 0 && !((e.attributes & plat::AttrHidden) && plat::IsCopyTemporaryName(e.name));
+}
 
 FileInf EntryFrom(const plat::DirEntry& e) {
     FileInf f;
     f.Name = e.name;
     f.Size = static_cast<std::int64_t>(e.size);
-    const plat::CivilTime t = plat::UnpackDosDateTime(e.lastWrite);
-    f.Year = t.year;
-    f.Month = t.month;
-    f.Day = t.day;
-    f.Hour = t.hour;
-    f.Minute = t.minute;
-    f.Second = t.second;
+    f.LastWrite = e.lastWrite;
     return f;
 }
 
@@ -65,7 +65,7 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
     bool literalDir = false;
     for (; pending || search.Next(entry); pending = false) {
         const bool excluded = Excluded(entry.name);
-        if ((entry.attributes & LeftOut) == 0) {
+        if (IsListed(entry)) {
             if (excluded) continue;
             list.Files.push_back(EntryFrom(entry));
             continue;

@@ -25,7 +25,8 @@ private:
 
 const char* const kActions[] = {"Copy1",     "Copy2",  "CopyB",   "CopyFrom1", "CopyFrom2", "CopyFromb",
                                 "Move1",     "Move2",  "MoveB",   "Del1",      "Del2",      "DelB",
-                                "List1",     "List2",  "ListB",   "Update1",   "Update2",   "Sync"};
+                                "List1",     "List2",  "ListB",   "Update1",   "Update2",   "Sync",
+                                "Mirror1",   "Mirror2"};
 const char* const kSided[] = {"All", "Only", "Older", "Newer", "Shorter", "Longer", "Size0", "NotSize0", "EightDot3"};
 const char* const kSides[] = {"1", "2", "B"};
 const char* const kPaired[] = {"Matches",      "Mismatches",     "SameLength",    "DifferentLength",

@@ -298,6 +298,18 @@ void WorkPool::Let(std::uint64_t number) {
     wake_.notify_all();
 }
 
+void WorkPool::LetAll() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [number, node] : unfinished_) {
+            if (node.let) continue;
+            node.let = true;
+            if (node.blockers == 0) MakeReady(number, node);
+        }
+    }
+    wake_.notify_all();
+}
+
 bool WorkPool::MayStartNow(std::uint64_t number) {
     const std::lock_guard<std::mutex> lock(mutex_);
     const auto it = unfinished_.find(number);

@@ -85,6 +85,8 @@ public:
 
     // Tests.
     void Let(std::uint64_t number);
+    // Lets every task posted so far at once.
+    void LetAll();
     // Whether the task may start now (let, and nothing earlier in its way).
     bool MayStartNow(std::uint64_t number);
     bool Ended(std::uint64_t number);

@@ -125,18 +125,23 @@ TEST(WorkPool, WorkersSpreadOverKeys) {
         const std::lock_guard<std::mutex> lock(m);
         started.push_back(name);
     };
+    std::atomic<bool> a1Started{false};
     std::vector<std::uint64_t> n;
     n.push_back(pool.Post([&] {
         note("a1");
+        a1Started = true;
         while (!otherStarted) std::this_thread::yield();
     }, 1));
+    pool.Let(n[0]);
+    while (!a1Started) std::this_thread::yield();
+    // The rest may start at once, while a1 runs.
     n.push_back(pool.Post([&] { note("a2"); }, 1));
     n.push_back(pool.Post([&] { note("a3"); }, 1));
     n.push_back(pool.Post([&] {
         note("b1");
         otherStarted = true;
     }, 2));
-    for (const std::uint64_t k : n) pool.Let(k);
+    pool.LetAll();
     for (const std::uint64_t k : n) AwaitEnd(pool, k);
     pool.Stop();
     ASSERT_EQ(started.size(), 4u);

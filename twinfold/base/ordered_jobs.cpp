@@ -144,12 +144,12 @@ void WorkFailed(MayEndRun ends) {
     if (ends == MayEndRun::Yes && Workers()) Workers()->NoteFailure();
 }
 
-void WaitForEffects(const Effects& effects) {
+void WaitForEffects(const Effects& effects, Removes removes) {
     WorkPool* pool = Workers();
     if (retiring || !pool) return;
-    // Under "/t" any work before may end the run before this action changes
-    // the disk.
-    if (Options().Terminate && !(effects.writes.empty() && effects.dirs.empty())) {
+    // Under "/t" any work before may end the run before this action takes
+    // something away.
+    if (Options().Terminate && removes == Removes::Yes) {
         SettleJobs();
         return;
     }

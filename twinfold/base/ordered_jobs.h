@@ -21,8 +21,10 @@
 //   the work it conflicts with has ended.
 // - WaitForEffects(effects): for the run thread's own actions on the disk:
 //   returns once no work handed out conflicts with them (inside a retirement
-//   at once: the work before it has ended). Under "/t" an action that changes
-//   the disk retires all work first: any of it may end the run before.
+//   at once: the work before it has ended). Under "/t" an action that removes
+//   something (Removes::Yes: a delete, a move, a directory removed) retires
+//   all work first: any of it may end the run before. A copy, like the
+//   copies handed out, does not wait for that.
 // - Retirements run when the waiting work reaches the bound (the oldest is
 //   waited for), in SettleJobs, and in their turn; output of the run's
 //   thread goes through PrintInOrder (messages.h), which keeps its place
@@ -46,7 +48,8 @@ void HandOutSmall(std::function<Retirement()> work, const Effects& effects, std:
 void DoHere(const std::function<Retirement()>& work, const Effects& effects = {});
 enum class MayEndRun { No, Yes };
 void WorkFailed(MayEndRun ends);
-void WaitForEffects(const Effects& effects);
+enum class Removes { No, Yes };
+void WaitForEffects(const Effects& effects, Removes removes = Removes::No);
 void SettleJobs();
 // True while some work waits for its retirement.
 bool JobsPending();

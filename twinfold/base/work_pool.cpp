@@ -1,5 +1,6 @@
 #include "twinfold/base/work_pool.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <limits>
@@ -14,8 +15,6 @@ thread_local bool keepEffects = false;
 thread_local bool onWorker = false;
 std::atomic<unsigned> threadLimit{UINT_MAX};
 
-// Among this many tasks that may start, the first whose key is free.
-constexpr int KeyLookAhead = 64;
 
 // Keys name paths with "/" between names and no trailing "/".
 std::string ParentOf(const std::string& key) {
@@ -30,23 +29,21 @@ bool Under(const std::string& path, const std::string& dir) {
            (dir.back() == '/' || path[dir.size()] == '/');
 }
 
-void AddAll(std::unordered_set<std::uint64_t>& to, const std::unordered_set<std::uint64_t>* from) {
-    if (from) to.insert(from->begin(), from->end());
+using Users = std::unordered_map<std::uint64_t, std::unordered_set<std::uint64_t>>;
+
+void AddAll(std::vector<std::uint64_t>& to, const Users& users, std::uint64_t key) {
+    const auto it = users.find(key);
+    if (it != users.end()) to.insert(to.end(), it->second.begin(), it->second.end());
 }
 
-template <class Map>
-const typename Map::mapped_type* Find(const Map& map, const std::string& key) {
-    const auto it = map.find(key);
-    return it == map.end() ? nullptr : &it->second;
-}
-
-void Erase(std::unordered_map<std::string, std::unordered_set<std::uint64_t>>& map, const std::string& key,
-           std::uint64_t number) {
-    const auto it = map.find(key);
-    if (it == map.end()) return;
+void Erase(Users& users, std::uint64_t key, std::uint64_t number) {
+    const auto it = users.find(key);
+    if (it == users.end()) return;
     it->second.erase(number);
-    if (it->second.empty()) map.erase(it);
+    if (it->second.empty()) users.erase(it);
 }
+
+std::uint64_t Hash(const std::string& key) { return std::hash<std::string>{}(key); }
 }  // namespace
 
 void Effects::Add(const Effects& more) {
@@ -71,27 +68,45 @@ WorkPool::WorkPool(unsigned threads, Start start)
 
 WorkPool::~WorkPool() { Stop(); }
 
-// Under the lock: the unfinished tasks whose effects conflict with e.
-void WorkPool::Conflicts(const Effects& e, Numbers& found) const {
-    for (const std::string& r : e.reads)
-        if (const auto* w = Find(writer_, r)) found.insert(*w);
+WorkPool::Hashed WorkPool::HashOf(const Effects& e) {
+    Hashed h;
+    for (const std::string& r : e.reads) h.reads.push_back(Hash(r));
     for (const std::string& w : e.writes) {
-        if (const auto* x = Find(writer_, w)) found.insert(*x);
-        AddAll(found, Find(readers_, w));
-        AddAll(found, Find(listers_, ParentOf(w)));
+        h.writes.push_back(Hash(w));
+        h.parents.push_back(Hash(ParentOf(w)));
     }
-    for (const std::string& l : e.lists) {
-        AddAll(found, Find(writersIn_, l));
-        if (const auto* w = Find(writer_, l)) found.insert(*w);
+    for (const std::string& l : e.lists) h.lists.push_back(Hash(l));
+    for (const std::string& d : e.dirs) h.lists.push_back(Hash(ParentOf(d)));
+    h.dirParents = e.dirs.size();
+    return h;
+}
+
+// On the posting thread: the tasks in the index whose effects conflict with e.
+void WorkPool::Conflicts(const Effects& e, const Hashed& h, Numbers& found) const {
+    const auto writerOf = [&](std::uint64_t key) {
+        const auto it = writer_.find(key);
+        if (it != writer_.end()) found.push_back(it->second);
+    };
+    for (const std::uint64_t r : h.reads) writerOf(r);
+    for (std::size_t i = 0; i < h.writes.size(); ++i) {
+        writerOf(h.writes[i]);
+        AddAll(found, readers_, h.writes[i]);
+        AddAll(found, listers_, h.parents[i]);
     }
-    for (const std::string& d : e.dirs) {
-        for (const auto& [path, n] : writer_)
-            if (Under(path, d)) found.insert(n);
-        for (const auto* map : {&readers_, &writersIn_, &listers_})
-            for (const auto& [path, numbers] : *map)
-                if (Under(path, d)) AddAll(found, &numbers);
-        AddAll(found, Find(listers_, ParentOf(d)));
+    const std::size_t ownLists = h.lists.size() - h.dirParents;
+    for (std::size_t i = 0; i < ownLists; ++i) {
+        AddAll(found, writersIn_, h.lists[i]);
+        writerOf(h.lists[i]);
     }
+    // A directory made or removed: everything in it, and the lists of its parent.
+    for (std::size_t i = ownLists; i < h.lists.size(); ++i) AddAll(found, listers_, h.lists[i]);
+    for (const std::string& d : e.dirs)
+        for (const auto& [n, task] : indexed_) {
+            bool hit = false;
+            for (const auto* paths : {&task.effects.reads, &task.effects.writes, &task.effects.lists})
+                for (const std::string& p : *paths) hit = hit || Under(p, d);
+            if (hit) found.push_back(n);
+        }
     for (const auto& [n, dirs] : dirOps_)
         for (const std::string& d : dirs) {
             bool hit = false;
@@ -99,85 +114,100 @@ void WorkPool::Conflicts(const Effects& e, Numbers& found) const {
                 for (const std::string& p : *paths) hit = hit || Under(p, d);
             for (const std::string& p : e.dirs) hit = hit || Under(d, p);
             for (const std::string& l : e.lists) hit = hit || ParentOf(d) == l;
-            if (hit) found.insert(n);
+            if (hit) found.push_back(n);
         }
 }
 
-void WorkPool::Register(std::uint64_t number, const Effects& e) {
-    for (const std::string& r : e.reads) readers_[r].insert(number);
-    for (const std::string& w : e.writes) {
-        writer_[w] = number;
-        writersIn_[ParentOf(w)].insert(number);
+void WorkPool::Register(std::uint64_t number, Effects e, Hashed h) {
+    for (const std::uint64_t r : h.reads) readers_[r].insert(number);
+    for (std::size_t i = 0; i < h.writes.size(); ++i) {
+        writer_[h.writes[i]] = number;
+        writersIn_[h.parents[i]].insert(number);
     }
-    for (const std::string& l : e.lists) listers_[l].insert(number);
+    for (std::size_t i = 0; i + h.dirParents < h.lists.size(); ++i) listers_[h.lists[i]].insert(number);
     if (!e.dirs.empty()) dirOps_[number] = e.dirs;
+    indexed_.emplace(number, Indexed{std::move(e), std::move(h)});
 }
 
-void WorkPool::Unregister(std::uint64_t number, const Effects& e) {
-    for (const std::string& r : e.reads) Erase(readers_, r, number);
-    for (const std::string& w : e.writes) {
-        const auto it = writer_.find(w);
+void WorkPool::Unregister(std::uint64_t number) {
+    const auto found = indexed_.find(number);
+    if (found == indexed_.end()) return;
+    const Hashed& h = found->second.hashed;
+    for (const std::uint64_t r : h.reads) Erase(readers_, r, number);
+    for (std::size_t i = 0; i < h.writes.size(); ++i) {
+        const auto it = writer_.find(h.writes[i]);
         if (it != writer_.end() && it->second == number) writer_.erase(it);
-        Erase(writersIn_, ParentOf(w), number);
+        Erase(writersIn_, h.parents[i], number);
     }
-    for (const std::string& l : e.lists) Erase(listers_, l, number);
+    for (std::size_t i = 0; i + h.dirParents < h.lists.size(); ++i) Erase(listers_, h.lists[i], number);
     dirOps_.erase(number);
+    indexed_.erase(found);
 }
 
 void WorkPool::MakeReady(std::uint64_t number, Node& node) {
-    ready_.emplace(number, node.key);
+    ready_.Add(number, node.key);
     ++queued_;
 }
 
 std::uint64_t WorkPool::Post(std::function<void()> task, std::size_t key, Effects effects) {
     std::uint64_t number = 0;
+    const bool declared = !effects.Empty();
+    Hashed hashed;
+    Numbers before;
+    if (declared) {
+        hashed = HashOf(effects);
+        Conflicts(effects, hashed, before);
+    }
+    std::vector<std::uint64_t> ended;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_ || threads_.empty()) return 0;
         number = ++posted_;
-        Numbers before;
-        if (!effects.Empty()) Conflicts(effects, before);
-        Node& node = unfinished_[number];
+        Node& node = unfinished_.Add(number);
         node.run = std::move(task);
         node.key = key;
         node.let = start_ == Start::AtOnce;
+        node.hasEffects = declared;
         for (const std::uint64_t b : before) {
-            const auto it = unfinished_.find(b);
-            if (b == number || it == unfinished_.end()) continue;
-            it->second.dependents.push_back(number);
+            Node* earlier = unfinished_.Find(b);
+            if (!earlier) continue;
+            earlier->dependents.push_back(number);
             ++node.blockers;
         }
-        Register(number, effects);
-        node.effects = std::move(effects);
         if (node.blockers == 0 && node.let) MakeReady(number, node);
+        if (declared) ended.swap(endedWithEffects_);
     }
     // A lingering worker takes the task without being woken.
     if (queued_.load() > lingering_.load()) wake_.notify_one();
+    if (declared) {
+        Register(number, std::move(effects), std::move(hashed));
+        for (const std::uint64_t n : ended) Unregister(n);
+    }
     return number;
 }
 
 // Under the lock.
 void WorkPool::EndTask(std::uint64_t number) {
-    const auto it = unfinished_.find(number);
-    if (it == unfinished_.end()) return;
+    Node* node = unfinished_.Find(number);
+    if (!node) return;
     bool woke = false;
-    for (const std::uint64_t d : it->second.dependents) {
-        const auto dep = unfinished_.find(d);
-        if (dep == unfinished_.end() || --dep->second.blockers > 0 || !dep->second.let) continue;
-        MakeReady(d, dep->second);
+    for (const std::uint64_t d : node->dependents) {
+        Node* dep = unfinished_.Find(d);
+        if (!dep || --dep->blockers > 0 || !dep->let) continue;
+        MakeReady(d, *dep);
         woke = true;
     }
-    Unregister(number, it->second.effects);
-    unfinished_.erase(it);
+    if (node->hasEffects) endedWithEffects_.push_back(number);
+    unfinished_.Erase(number);
     if (woke) wake_.notify_all();
-    ended_.notify_all();
+    if (endWaiters_ > 0) ended_.notify_all();
 }
 
 void WorkPool::Finish(std::uint64_t number) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = unfinished_.find(number);
-    if (it == unfinished_.end()) return;
-    if (it->second.kept) --keptCount_;
+    Node* node = unfinished_.Find(number);
+    if (!node) return;
+    if (node->kept) --keptCount_;
     EndTask(number);
 }
 
@@ -200,26 +230,61 @@ bool WorkPool::AfterFailure() const {
 
 std::uint64_t WorkPool::CurrentTask() { return taskNumber; }
 
-// Under the lock, with a task that may start.
+void WorkPool::ReadyTasks::Add(std::uint64_t number, std::size_t key) {
+    if (runs.empty() || runs.back().key != key) runs.push_back(Run{key, {}});
+    runs.back().numbers.push_back(number);
+}
+
+WorkPool::Node& WorkPool::Nodes::Add(std::uint64_t number) {
+    if (nodes_.empty()) first_ = number;
+    while (first_ + nodes_.size() <= number) nodes_.emplace_back();
+    return nodes_[number - first_];
+}
+
+WorkPool::Node* WorkPool::Nodes::Find(std::uint64_t number) {
+    if (number < first_ || number - first_ >= nodes_.size()) return nullptr;
+    Node& n = nodes_[number - first_];
+    return n.ended ? nullptr : &n;
+}
+
+const WorkPool::Node* WorkPool::Nodes::Find(std::uint64_t number) const {
+    if (number < first_ || number - first_ >= nodes_.size()) return nullptr;
+    const Node& n = nodes_[number - first_];
+    return n.ended ? nullptr : &n;
+}
+
+// The window moves on past the oldest tasks that ended.
+void WorkPool::Nodes::Erase(std::uint64_t number) {
+    if (number < first_ || number - first_ >= nodes_.size()) return;
+    nodes_[number - first_] = Node{};
+    nodes_[number - first_].ended = true;
+    while (!nodes_.empty() && nodes_.front().ended) {
+        nodes_.pop_front();
+        ++first_;
+    }
+}
+
+// Under the lock, with a task that may start: the oldest whose key no other
+// worker runs, else the oldest of all.
 std::uint64_t WorkPool::Take(std::size_t worker) {
-    auto chosen = ready_.begin();
-    int looked = 0;
-    for (auto r = ready_.begin(); r != ready_.end() && looked < KeyLookAhead; ++r, ++looked)
-        if (r->second == 0 || !Running(r->second)) {
-            chosen = r;
+    auto run = ready_.runs.begin();
+    for (auto r = ready_.runs.begin(); r != ready_.runs.end(); ++r)
+        if (r->key == 0 || !Running(r->key)) {
+            run = r;
             break;
         }
-    const std::uint64_t number = chosen->first;
-    running_[worker] = chosen->second;
-    ready_.erase(chosen);
+    const std::uint64_t number = run->numbers.front();
+    running_[worker] = run->key;
+    run->numbers.pop_front();
+    if (run->numbers.empty()) ready_.runs.erase(run);
     --queued_;
-    unfinished_[number].started = true;
+    unfinished_.Find(number)->started = true;
     return number;
 }
 
 // With the lock held by lock on entry and on return; not while the task runs.
 void WorkPool::RunTask(std::size_t worker, std::uint64_t number) {
-    std::function<void()> run = std::move(unfinished_[number].run);
+    std::function<void()> run = std::move(unfinished_.Find(number)->run);
     mutex_.unlock();
     taskNumber = number;
     keepEffects = false;
@@ -230,12 +295,12 @@ void WorkPool::RunTask(std::size_t worker, std::uint64_t number) {
     run = nullptr;
     mutex_.lock();
     running_[worker] = 0;
-    const auto it = unfinished_.find(number);
-    if (it == unfinished_.end()) return;
+    Node* node = unfinished_.Find(number);
+    if (!node) return;
     if (kept && !stopping_) {
-        it->second.kept = true;
+        node->kept = true;
         ++keptCount_;
-        ended_.notify_all();
+        if (endWaiters_ > 0) ended_.notify_all();
     } else {
         EndTask(number);
     }
@@ -251,19 +316,22 @@ bool WorkPool::RunOne() {
 
 bool WorkPool::WaitFor(const Effects& effects) {
     const std::size_t helper = running_.size() - 1;
-    std::unique_lock<std::mutex> lock(mutex_);
+    const Hashed hashed = HashOf(effects);
     Numbers waitOn;
-    Conflicts(effects, waitOn);
+    Conflicts(effects, hashed, waitOn);
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        for (auto it = waitOn.begin(); it != waitOn.end();)
-            it = unfinished_.count(*it) ? std::next(it) : waitOn.erase(it);
+        waitOn.erase(std::remove_if(waitOn.begin(), waitOn.end(), [&](std::uint64_t n) { return !unfinished_.Find(n); }),
+                     waitOn.end());
         if (waitOn.empty() || stopping_) return true;
         if (keptCount_ > 0) return false;
         if (!ready_.empty()) {
             RunTask(helper, Take(helper));
             continue;
         }
+        ++endWaiters_;
         ended_.wait(lock);
+        --endWaiters_;
     }
 }
 
@@ -290,10 +358,10 @@ bool WorkPool::Running(std::size_t key) const {
 void WorkPool::Let(std::uint64_t number) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        const auto it = unfinished_.find(number);
-        if (it == unfinished_.end() || it->second.let) return;
-        it->second.let = true;
-        if (it->second.blockers == 0) MakeReady(number, it->second);
+        Node* node = unfinished_.Find(number);
+        if (!node || node->let) return;
+        node->let = true;
+        if (node->blockers == 0) MakeReady(number, *node);
     }
     wake_.notify_all();
 }
@@ -301,10 +369,11 @@ void WorkPool::Let(std::uint64_t number) {
 void WorkPool::LetAll() {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        for (auto& [number, node] : unfinished_) {
-            if (node.let) continue;
-            node.let = true;
-            if (node.blockers == 0) MakeReady(number, node);
+        for (std::uint64_t number = 1; number <= posted_; ++number) {
+            Node* node = unfinished_.Find(number);
+            if (!node || node->let) continue;
+            node->let = true;
+            if (node->blockers == 0) MakeReady(number, *node);
         }
     }
     wake_.notify_all();
@@ -312,13 +381,13 @@ void WorkPool::LetAll() {
 
 bool WorkPool::MayStartNow(std::uint64_t number) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = unfinished_.find(number);
-    return it != unfinished_.end() && it->second.let && it->second.blockers == 0 && !it->second.started;
+    const Node* node = unfinished_.Find(number);
+    return node && node->let && node->blockers == 0 && !node->started;
 }
 
 bool WorkPool::Ended(std::uint64_t number) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    return number != 0 && number <= posted_ && !unfinished_.count(number);
+    return number != 0 && number <= posted_ && !unfinished_.Find(number);
 }
 
 // A worker that runs out of tasks looks for more for a little while before it

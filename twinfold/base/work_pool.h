@@ -10,7 +10,9 @@
 //   or reads or writes what it writes; writing a file changes the entries of
 //   its directory; creating or removing a directory touches everything in
 //   it. Everything else runs side by side: this one rule keeps the order of
-//   a run on one thread wherever it can be seen on disk.
+//   a run on one thread wherever it can be seen on disk. Tasks with effects
+//   are posted, and WaitFor called, from one thread (the run's); the tasks
+//   that workers post declare none.
 // - A task may carry a key (0 for none): the work of one directory, say.
 //   Among the tasks that may start, a worker prefers the oldest whose key no
 //   other worker is running, so that the workers spread over the
@@ -41,7 +43,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -92,40 +94,87 @@ public:
     bool Ended(std::uint64_t number);
 
 private:
+    // The effects by hashes of their paths, made before the lock is taken: a
+    // hash shared by two paths only makes a task wait that need not.
+    struct Hashed {
+        std::vector<std::uint64_t> reads, writes, parents, lists;
+        std::uint64_t dirParents = 0;  // how many of lists follow: the parents of dirs
+    };
+    static Hashed HashOf(const Effects& e);
     struct Node {
         std::function<void()> run;
         std::size_t key = 0;
-        Effects effects;
+        bool hasEffects = false;
         std::size_t blockers = 0;
         std::vector<std::uint64_t> dependents;
         bool let = true;
         bool started = false;
         bool kept = false;
+        bool ended = false;
     };
-    using Numbers = std::unordered_set<std::uint64_t>;
+    using Numbers = std::vector<std::uint64_t>;
+    using Users = std::unordered_map<std::uint64_t, std::unordered_set<std::uint64_t>>;
     void Work(std::size_t worker);
     std::uint64_t Take(std::size_t worker);
     void RunTask(std::size_t worker, std::uint64_t number);
     bool Running(std::size_t key) const;
     void Linger();
-    void Conflicts(const Effects& e, Numbers& found) const;
-    void Register(std::uint64_t number, const Effects& e);
-    void Unregister(std::uint64_t number, const Effects& e);
+    void Conflicts(const Effects& e, const Hashed& h, Numbers& found) const;
+    void Register(std::uint64_t number, Effects e, Hashed h);
+    void Unregister(std::uint64_t number);
     void EndTask(std::uint64_t number);
     void MakeReady(std::uint64_t number, Node& node);
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable ended_;
-    std::unordered_map<std::uint64_t, Node> unfinished_;
-    std::map<std::uint64_t, std::size_t> ready_;  // number -> key
-    // Who uses what, of the unfinished tasks.
-    std::unordered_map<std::string, std::uint64_t> writer_;
-    std::unordered_map<std::string, Numbers> readers_;
-    std::unordered_map<std::string, Numbers> writersIn_;  // by directory
-    std::unordered_map<std::string, Numbers> listers_;
+    // The tasks that may start, as consecutive runs of one key in the order
+    // they became ready: a worker looks along the runs.
+    struct ReadyTasks {
+        struct Run {
+            std::size_t key;
+            std::deque<std::uint64_t> numbers;
+        };
+        std::deque<Run> runs;
+        bool empty() const { return runs.empty(); }
+        void Add(std::uint64_t number, std::size_t key);
+        void clear() { runs.clear(); }
+    };
+    // The unfinished tasks by number, in a window from the oldest.
+    class Nodes {
+    public:
+        Node& Add(std::uint64_t number);
+        Node* Find(std::uint64_t number);
+        const Node* Find(std::uint64_t number) const;
+        void Erase(std::uint64_t number);
+        template <class F>
+        void ForEach(F f) const {
+            for (std::size_t i = 0; i < nodes_.size(); ++i)
+                if (!nodes_[i].ended) f(first_ + i, nodes_[i]);
+        }
+
+    private:
+        std::deque<Node> nodes_;
+        std::uint64_t first_ = 1;
+    };
+    ReadyTasks ready_;
+    Nodes unfinished_;
+    // Who uses what, of the tasks with effects: the posting thread's own, so
+    // no lock guards it. Tasks that ended leave it at the next post; until
+    // then a look-up finds them and passes over them as ended.
+    struct Indexed {
+        Effects effects;
+        Hashed hashed;
+    };
+    std::unordered_map<std::uint64_t, Indexed> indexed_;
+    std::vector<std::uint64_t> endedWithEffects_;  // under mutex_
+    std::unordered_map<std::uint64_t, std::uint64_t> writer_;
+    Users readers_;
+    Users writersIn_;  // by directory
+    Users listers_;
     std::unordered_map<std::uint64_t, std::vector<std::string>> dirOps_;
     std::size_t keptCount_ = 0;
+    int endWaiters_ = 0;
     std::vector<std::size_t> running_;  // each worker's key at work
     std::atomic<std::size_t> queued_{0};
     std::atomic<std::size_t> lingering_{0};

@@ -330,7 +330,7 @@ void RemoveSideDir(const FileList& list) {
         if (dir.empty() || dir.back() == ':' || !EmptyAfterDryRun(list.MyPath)) return;
         NoteGoneInDryRun(dir);
     } else {
-        WaitForEffects(Effects{{}, {}, {}, {PathKey(dir)}});
+        WaitForEffects(Effects{{}, {}, {}, {PathKey(dir)}}, Removes::Yes);
         if (!plat::RemoveDir(dir)) return;
         NoteDirMadeOrRemoved(dir);
     }

@@ -100,13 +100,13 @@ bool Failed() {
     return false;
 }
 
-// What a copy declares: it reads its source and writes its target; the
-// first copy into a missing directory makes it.
-Effects CopyEffects(const CopyPaths& p, TargetDirState state = TargetDirState::Listed) {
+// What a copy declares: it reads its source and writes its target. The first
+// copy into a missing directory makes it; nothing handed out before works
+// below a directory that is not there yet.
+Effects CopyEffects(const CopyPaths& p) {
     Effects e;
     e.reads.push_back(PathKey(p.source));
     e.writes.push_back(PathKey(p.target));
-    if (state == TargetDirState::Missing) e.dirs.push_back(PathKey(TargetDirectoryOf(p.target)));
     return e;
 }
 
@@ -140,7 +140,7 @@ CopyTarget NewTarget(const std::string& targetDir, const std::string& name) {
 
 void DiskFileDelete(const std::string& dir, const std::string& name) {
     const std::string source = dir + name;
-    WaitForEffects(Effects{{}, {PathKey(source)}, {}, {}});
+    WaitForEffects(Effects{{}, {PathKey(source)}, {}, {}}, Removes::Yes);
     if (!Options().Quiet) PrintInOrder("Deleting " + source + "\n");
     // A dry run counts what it would have done, as it prints it.
     if (Options().DryRun) {
@@ -202,7 +202,7 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
                 if (!ok) Failed();
                 if (done) done(ok);
             };
-        }, CopyEffects(p, state));
+        }, CopyEffects(p));
         // Under "/t" the run ends there, before anything after it is done.
         if (failed && Options().Terminate) SettleJobs();
         return;
@@ -222,7 +222,7 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
 void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& to) {
     const std::string source = dir + name;
     const std::string target = to.dir + to.name;
-    WaitForEffects(Effects{{}, {PathKey(source), PathKey(target)}, {}, {}});
+    WaitForEffects(Effects{{}, {PathKey(source), PathKey(target)}, {}, {}}, Removes::Yes);
     if (!Options().Quiet) PrintInOrder("Moving " + source + " to " + target + "\n");
     if (Options().DryRun) {
         NoteFileDone(FileDone::Moved);

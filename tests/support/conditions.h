@@ -73,6 +73,12 @@ inline bool HasPseudoTerminals() { return !IsWindowsBuild(); }
 // to all (POSIX flock and fcntl read locks, which are advisory).
 inline bool HasReadLocks() { return !IsWindowsBuild(); }
 
+// A file that the workers of a run have just compared byte by byte can be
+// replaced by its copy at once. Not under Wine 8.0 here: the replacement is
+// refused now and then (access denied) right after the comparison, and the
+// run halts with "Copy error." where one thread copies; a known fault of the
+// parallel build under Wine, seen by the differential test.
+inline bool ReplacesJustComparedFiles() { return !IsWindowsBuild(); }
 // A run can be given limits of processes and address space (RunUnderLimits
 // in unusual_trees.h): POSIX setrlimit. Windows has no per-user process
 // limit that a test could set.

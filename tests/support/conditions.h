@@ -37,6 +37,13 @@ inline bool HasHiddenAttribute() { return IsWindowsBuild(); }
 // A tree can hold pipes (FIFOs) and links to devices such as /dev/zero, and
 // the program sees them as what they are (POSIX).
 inline bool HasPipesAndDevices() { return !IsWindowsBuild(); }
+// A directory search gives the names in the order of their bytes (POSIX,
+// as NTFS gives them by name); under Wine the host's order comes through.
+inline bool SearchGivesNameOrder() { return !IsWindowsBuild(); }
+// A link that leads nowhere or in a loop shows in a directory listing, as a
+// name that cannot be read (POSIX). Wine leaves such links out of the
+// listings it gives the Windows build, which therefore never sees them.
+inline bool SeesLinksThatLeadNowhere() { return !IsWindowsBuild(); }
 // A name may hold "*" and "?" (POSIX); Windows refuses them.
 inline bool NamesMayHoldWildcards() { return !IsWindowsBuild(); }
 // A directory search tells each entry's device and inode (POSIX); a Windows

@@ -58,6 +58,11 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
     bool literalDir = false;
     for (; pending || search.Next(entry); pending = false) {
         const bool excluded = Excluded(entry.name);
+        if (entry.state == plat::EntryState::Unreadable) {
+            // Hidden names are not listed, readable or not.
+            if (!excluded && !(entry.attributes & plat::AttrHidden)) list.UnreadableNames.push_back(entry.name);
+            continue;
+        }
         if ((entry.attributes & LeftOut) == 0) {
             if (excluded) continue;
             list.Files.push_back(EntryFrom(entry));
@@ -102,6 +107,7 @@ bool Disk_FileList::OpenAs(const std::string& fileSet, DirectoryTest test) {
     Files.reserve(64);
     Subdirs.clear();
     SubdirIds.clear();
+    UnreadableNames.clear();
     SubdirsSeen = false;
     ReadResult = ListRead::Complete;
     bool first = true;

@@ -207,4 +207,6 @@ std::vector<std::string> SubdirectoryNamesHint(const std::string& dir) {
     return names;
 }
 
+bool SystemBitMarksFiles() { return false; }
+
 }  // namespace plat

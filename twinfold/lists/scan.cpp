@@ -15,7 +15,14 @@
 
 namespace {
 
-constexpr unsigned LeftOut = plat::AttrHidden | plat::AttrSystem | plat::AttrDirectory;
+// "/h" takes hidden files in, and system files where that bit marks ordinary
+// files; an entry that is no regular file stays out, and so does a copy's
+// temporary.
+bool IsListed(const plat::DirEntry& e) {
+    if (!Options().Hidden) return (e.attributes & (plat::AttrHidden | plat::AttrSystem | plat::AttrDirectory)) == 0;
+    const unsigned leftOut = plat::AttrDirectory | (plat::SystemBitMarksFiles() ? 0u : plat::AttrSystem);
+    return (e.attributes & leftOut) == 0 && !((e.attributes & plat::AttrHidden) && plat::IsCopyTemporaryName(e.name));
+}
 
 FileInf EntryFrom(const plat::DirEntry& e) {
     FileInf f;
@@ -59,11 +66,12 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
     for (; pending || search.Next(entry); pending = false) {
         const bool excluded = Excluded(entry.name);
         if (entry.state == plat::EntryState::Unreadable) {
-            // Hidden names are not listed, readable or not.
-            if (!excluded && !(entry.attributes & plat::AttrHidden)) list.UnreadableNames.push_back(entry.name);
+            // A name that would not be listed if it could be read is not said either.
+            if (!excluded && (Options().Hidden || !(entry.attributes & plat::AttrHidden)))
+                list.UnreadableNames.push_back(entry.name);
             continue;
         }
-        if ((entry.attributes & LeftOut) == 0) {
+        if (IsListed(entry)) {
             if (excluded) continue;
             list.Files.push_back(EntryFrom(entry));
             continue;

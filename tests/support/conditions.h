@@ -62,6 +62,10 @@ bool CanMakeUnreadableDirectories();
 // The program can be run with bind mounts of its own (root on Linux, with
 // mount namespaces allowed).
 bool CanBindMount();
+// A small file system (a tmpfs of a few MiB) can be mounted for the test's
+// own process and the programs it runs (root on Linux, with mount namespaces
+// allowed); see unusual_trees.h.
+bool CanMountSmallFileSystem();
 // Directory links can be made and are seen as links by the program.
 bool HasDirectoryLinks();
 // The program reaches paths longer than the system's path limit.

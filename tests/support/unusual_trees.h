@@ -30,6 +30,20 @@ struct BindMount {
 RunResult RunSpecial(const std::string& program, const std::vector<std::string>& args,
                      const std::string& cwd, bool asOrdinaryUser, const std::vector<BindMount>& mounts = {});
 
+// A file system of the given size (a tmpfs) mounted on dir for the life of
+// the object, seen by the test's own process and the programs it runs, and
+// by no other (a mount namespace of the process's own).
+class SmallFileSystem {
+public:
+    SmallFileSystem(const std::string& dir, unsigned long long bytes);
+    ~SmallFileSystem();
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+private:
+    std::string dir_;
+};
+
 // A symbolic link (POSIX) or directory symbolic link (Windows) at link to target.
 void MakeDirectoryLink(const std::string& target, const std::string& link);
 // Removes such a link (not what it leads to); a test removes its links so

@@ -36,6 +36,12 @@ RunResult RunSpecial(const std::string& program, const std::vector<std::string>&
     return Run(program, args, cwd);
 }
 
+SmallFileSystem::SmallFileSystem(const std::string&, unsigned long long) {
+    throw std::runtime_error("no file systems to mount on this build");
+}
+
+SmallFileSystem::~SmallFileSystem() = default;
+
 void MakeDirectoryLink(const std::string& target, const std::string& link) {
     if (!RunHostTool("ln", {"-s", "-T", target, link})) throw std::runtime_error("cannot link " + link);
 }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/error.h"
@@ -38,8 +40,12 @@ bool IsDanglingLink(const posix::AtPath& at) {
 }  // namespace
 
 struct DirSearch::Impl {
+    // A name in the text of all names; its first eight bytes, as one number
+    // of the same order, decide most comparisons of the sort without a
+    // look at the text.
     struct Name {
-        std::string text;
+        std::uint64_t head;
+        std::uint32_t offset, length;
         unsigned char type;  // d_type
     };
 
@@ -48,6 +54,7 @@ struct DirSearch::Impl {
     bool foundAny = false;
     SearchEnd end = SearchEnd::Complete;
     std::vector<Name> names;  // those the mask matched, in byte order
+    std::string text;         // the names, each ended by a NUL
     std::size_t next = 0;
 
     void Finish(SearchEnd why, unsigned error) {
@@ -110,7 +117,24 @@ Look StatEntry(int dirFd, const char* name, unsigned char type, struct stat& st,
 
 namespace {
 
-bool ByBytes(const DirSearch::Impl::Name& a, const DirSearch::Impl::Name& b) { return a.text < b.text; }
+std::uint64_t HeadOf(const char* name, std::size_t length) {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        head = head << 8 | (i < length ? static_cast<unsigned char>(name[i]) : 0u);
+    return head;
+}
+
+// Names hold no NUL, so a name that is the start of another comes first.
+struct ByBytes {
+    const char* text;
+    bool operator()(const DirSearch::Impl::Name& a, const DirSearch::Impl::Name& b) const {
+        if (a.head != b.head) return a.head < b.head;
+        if (a.length <= 8 || b.length <= 8) return a.length < b.length;
+        const std::uint32_t common = (a.length < b.length ? a.length : b.length) - 8;
+        const int order = std::memcmp(text + a.offset + 8, text + b.offset + 8, common);
+        return order != 0 ? order < 0 : a.length < b.length;
+    }
+};
 
 // Every name of the directory that the mask matches, sorted; false, with
 // the search ended, when the directory could not be read to its end.
@@ -119,14 +143,19 @@ bool ReadNames(DirSearch::Impl& search) {
         errno = 0;
         const dirent* d = readdir(search.dir);
         if (!d) break;
-        if (WildcardMatch(search.mask, d->d_name)) search.names.push_back({d->d_name, d->d_type});
+        if (!WildcardMatch(search.mask, d->d_name)) continue;
+        const std::size_t length = std::strlen(d->d_name);
+        search.names.push_back({HeadOf(d->d_name, length), static_cast<std::uint32_t>(search.text.size()),
+                                static_cast<std::uint32_t>(length), d->d_type});
+        search.text.append(d->d_name, length + 1);
     }
     if (errno) {
         search.names.clear();
+        search.text.clear();
         search.FailWith(errno == ENOENT ? EIO : errno);
         return false;
     }
-    std::sort(search.names.begin(), search.names.end(), ByBytes);
+    std::sort(search.names.begin(), search.names.end(), ByBytes{search.text.data()});
     return true;
 }
 
@@ -159,10 +188,10 @@ bool DirSearch::Next(DirEntry& entry) {
             return false;
         }
         const Impl::Name& name = impl_->names[impl_->next++];
-        const char* text = name.text.c_str();
+        const char* text = impl_->text.data() + name.offset;
         if (IsDotEntry(text)) {
             entry = DirEntry();
-            entry.name = name.text;
+            entry.name.assign(text, name.length);
             entry.attributes = AttrDirectory;
             impl_->foundAny = true;
             return true;
@@ -174,7 +203,7 @@ bool DirSearch::Next(DirEntry& entry) {
             case Look::Vanished: continue;
             case Look::Unreadable:
                 entry = DirEntry();
-                entry.name = name.text;
+                entry.name.assign(text, name.length);
                 entry.attributes = AttrSystem | (text[0] == '.' ? AttrHidden : 0u);
                 entry.state = EntryState::Unreadable;
                 impl_->foundAny = true;
@@ -185,7 +214,7 @@ bool DirSearch::Next(DirEntry& entry) {
                 return false;
         }
         entry.state = EntryState::Read;
-        entry.name = name.text;
+        entry.name.assign(text, name.length);
         entry.size = static_cast<std::uint64_t>(st.st_size);
         entry.attributes = posix::AttributesOf(st, entry.name) | (dirLink ? AttrReparse : 0u);
         entry.lastWrite = posix::LastWriteOf(st);

@@ -149,10 +149,13 @@ bool CheckTarget(const BY_HANDLE_FILE_INFORMATION& src, const std::string& targe
     return true;
 }
 
-// Data, time and (asked for) the flush into the temporary file, which is then closed.
+// Data, times and (asked for) the flush into the temporary file, which is
+// then closed. The access time goes along with the last-write time, as on
+// POSIX: a change of the write time alone is lost on some file systems
+// (exFAT through FUSE takes no time change that leaves the access time out).
 bool Fill(HANDLE in, Handle& out, const BY_HANDLE_FILE_INFORMATION& src, Flush flush) {
     if (!CopyData(in, out.get(), src)) return false;
-    if (!SetFileTime(out.get(), nullptr, nullptr, &src.ftLastWriteTime) ||
+    if (!SetFileTime(out.get(), nullptr, &src.ftLastAccessTime, &src.ftLastWriteTime) ||
         (flush == Flush::ToDisk && !FlushFileBuffers(out.get())) || !out.Close()) {
         CaptureLastError();
         return false;

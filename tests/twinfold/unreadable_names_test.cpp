@@ -63,6 +63,7 @@ TEST_F(UnreadableNames, ALinkThatCannotBeFollowedLeavesItsPartnerAlone) {
         {{"Copy2", "All2"}, {}},
         {{"Move2", "All2"}, {}},
         {{"Del2", "All2"}, {}},
+        {{"Mirror2"}, {CopyLine("one/fresh.txt", "two/fresh.txt")}},
         {{"ListB", "ExactMatches"}, {}},
         {{"ListB", "Nonmatches"}, Listing(Rel("one/") + "*.*", {"fresh.txt"})},
     };
@@ -82,6 +83,7 @@ TEST_F(UnreadableNames, ALinkThatCannotBeFollowedLeavesItsPartnerAlone) {
         {{"Update1"}, {CopyLine("two/fresh.txt", "one/fresh.txt")}},
         {{"Update2"}, {}},
         {{"Sync"}, {CopyLine("two/fresh.txt", "one/fresh.txt")}},
+        {{"Mirror1"}, {CopyLine("two/fresh.txt", "one/fresh.txt")}},
         {{"Copy1", "All1"}, {}},
         {{"Move1", "All1"}, {}},
     };
@@ -100,7 +102,7 @@ TEST_F(UnreadableNames, ALinkThatCannotBeFollowedLeavesItsPartnerAlone) {
 
 TEST_F(UnreadableNames, ADirectoryLinkThatLeadsNowhereIsNoMissingDirectory) {
     if (!ts::SeesLinksThatLeadNowhere()) GTEST_SKIP() << "links that lead nowhere are not listed here";
-    for (const Names& words : {Names{"Del2", "Only2"}, Names{"Update1"}, Names{"Sync"}}) {
+    for (const Names& words : {Names{"Del2", "Only2"}, Names{"Update1"}, Names{"Sync"}, Names{"Mirror2"}}) {
         SCOPED_TRACE(words[0]);
         Clear();
         ts::MakeDirs(P("one"));

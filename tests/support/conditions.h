@@ -66,6 +66,11 @@ bool CanBindMount();
 // own process and the programs it runs (root on Linux, with mount namespaces
 // allowed); see unusual_trees.h.
 bool CanMountSmallFileSystem();
+// An exFAT file system can be made and mounted through FUSE on a loop device
+// (root, with mkfs.exfat, mount.exfat-fuse and losetup on the host: Debian's
+// exfatprogs and exfat-fuse); see unusual_trees.h. Both builds: the Windows
+// build's tests run the host's tools.
+bool CanMountExfatThroughFuse();
 // Directory links can be made and are seen as links by the program.
 bool HasDirectoryLinks();
 // The program reaches paths longer than the system's path limit.

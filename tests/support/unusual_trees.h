@@ -44,6 +44,26 @@ private:
     std::string dir_;
 };
 
+// Runs a script of the host's shell with the paths, in the host's form, as its
+// arguments $1, $2, ... (the Windows build under Wine runs the host's
+// /bin/sh); true when it ends with exit code 0. The script holds no
+// backslashes and no double quotes.
+bool RunHostScript(const std::string& script, const std::vector<std::string>& paths);
+
+// An exFAT file system of the given size in the image file, through FUSE on
+// a loop device, mounted on dir (an empty directory) for the life of the
+// object and seen by every process. Only where CanMountExfatThroughFuse().
+class ExfatFileSystem {
+public:
+    ExfatFileSystem(const std::string& dir, const std::string& image, unsigned long long bytes);
+    ~ExfatFileSystem();
+    ExfatFileSystem(const ExfatFileSystem&) = delete;
+    ExfatFileSystem& operator=(const ExfatFileSystem&) = delete;
+
+private:
+    std::string dir_, image_;
+};
+
 // A symbolic link (POSIX) or directory symbolic link (Windows) at link to target.
 void MakeDirectoryLink(const std::string& target, const std::string& link);
 // Removes such a link (not what it leads to); a test removes its links so

@@ -77,6 +77,12 @@ SmallFileSystem::SmallFileSystem(const std::string& dir, unsigned long long byte
 
 SmallFileSystem::~SmallFileSystem() { umount2(dir_.c_str(), MNT_DETACH); }
 
+bool RunHostScript(const std::string& script, const std::vector<std::string>& paths) {
+    std::vector<std::string> args = {"-c", script, "sh"};
+    args.insert(args.end(), paths.begin(), paths.end());
+    return Run("/bin/sh", args, ".").exitCode == 0;
+}
+
 void MakeDirectoryLink(const std::string& target, const std::string& link) {
     fs::create_directory_symlink(target, link);
 }

@@ -26,6 +26,12 @@ bool RunHostTool(const std::string& tool, std::vector<std::string> args) {
 
 }  // namespace
 
+bool RunHostScript(const std::string& script, const std::vector<std::string>& paths) {
+    std::vector<std::string> args = {"-c", script, "sh"};
+    args.insert(args.end(), paths.begin(), paths.end());
+    return RunHostTool("sh", args);
+}
+
 void GiveToOrdinaryUser(const std::string&) {}
 
 std::string OwnerOf(const std::string&) { return {}; }

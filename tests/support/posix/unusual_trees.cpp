@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +82,26 @@ bool RunHostScript(const std::string& script, const std::vector<std::string>& pa
     std::vector<std::string> args = {"-c", script, "sh"};
     args.insert(args.end(), paths.begin(), paths.end());
     return Run("/bin/sh", args, ".").exitCode == 0;
+}
+
+RunResult RunUnderLimits(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                         const Limits& limits) {
+    const auto prepare = [&]() {
+        if (limits.processes) {
+            if (geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(kOrdinaryUser) != 0 || setuid(kOrdinaryUser) != 0))
+                return false;
+            const rlimit few{limits.processes, limits.processes};
+            if (setrlimit(RLIMIT_NPROC, &few) != 0) return false;
+        }
+        if (limits.addressSpaceMiB) {
+            const rlim_t bytes = static_cast<rlim_t>(limits.addressSpaceMiB) << 20;
+            const rlimit small{bytes, bytes};
+            if (setrlimit(RLIMIT_AS, &small) != 0) return false;
+        }
+        return true;
+    };
+    return RunPrepared(program, args, cwd, prepare);
 }
 
 void MakeDirectoryLink(const std::string& target, const std::string& link) {

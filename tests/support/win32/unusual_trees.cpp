@@ -34,6 +34,10 @@ bool RunHostScript(const std::string& script, const std::vector<std::string>& pa
 
 void GiveToOrdinaryUser(const std::string&) {}
 
+RunResult RunUnderLimits(const std::string&, const std::vector<std::string>&, const std::string&, const Limits&) {
+    throw std::runtime_error("no resource limits on this build");
+}
+
 std::string OwnerOf(const std::string&) { return {}; }
 
 RunResult RunSpecial(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,

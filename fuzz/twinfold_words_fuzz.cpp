@@ -4,21 +4,22 @@
 // bytes: at most ten file markers, then the action word last; the first byte
 // chooses "/ctrlz" and "/q", and whether the words are then carried out on
 // the tree itself: once as a dry run ("/n"), which must leave every file as
-// it was, and once for real, which must print the dry run's lines; the tree
-// is made afresh after it.
+// it was, and once for real, which must print the dry run's lines (and, for
+// a mirror, leave its target side equal to its source side); the tree is
+// made afresh after it.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "fuzz/fixture_tree.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/tree_state.h"
 #include "twinfold/command/actions.h"
 #include "twinfold/command/markers.h"
 #include "twinfold/base/run_options.h"
+#include "twinfold/base/text_helpers.h"
 #include "twinfold/lists/file_list.h"
 
 namespace {
@@ -118,21 +119,6 @@ bool Act(const std::string& action, FileList& one, FileList& two, std::string_vi
     return true;
 }
 
-// Every entry under the fixed tree: its kind, size, time and contents.
-std::map<std::string, std::string> Snapshot() {
-    namespace fs = std::filesystem;
-    std::map<std::string, std::string> all;
-    for (const char* side : {"one", "two"}) {
-        for (const auto& e : fs::recursive_directory_iterator(side)) {
-            std::ostringstream about;
-            about << e.is_directory() << ' ' << e.last_write_time().time_since_epoch().count() << ' ';
-            if (e.is_regular_file()) about << std::ifstream(e.path(), std::ios::binary).rdbuf();
-            all[e.path().string()] = about.str();
-        }
-    }
-    return all;
-}
-
 struct Outcome {
     std::string lines;
     bool halted = false;
@@ -156,15 +142,20 @@ Outcome CarryOut(const std::vector<std::string>& markers, const std::string& act
 }
 
 void DryThenReal(const std::vector<std::string>& markers, const std::string& action, std::string_view input) {
-    const auto before = Snapshot();
+    const fuzz::TreeState before = fuzz::Snapshot("one", "two");
     Options().DryRun = true;
     const Outcome dry = CarryOut(markers, action);
     Options().DryRun = false;
-    fuzz::Check(Snapshot() == before, "a dry run leaves every file and directory as it was", input);
+    fuzz::Check(fuzz::Snapshot("one", "two") == before, "a dry run leaves every file and directory as it was", input);
     const Outcome real = CarryOut(markers, action);
     // A real run can fail where a dry run cannot look ahead.
     if (!real.halted)
         fuzz::Check(!dry.halted && dry.lines == real.lines, "a dry run prints the lines of the real run", input);
+    const int mirror = EqualNoCase(action, "Mirror2") ? 2 : EqualNoCase(action, "Mirror1") ? 1 : 0;
+    if (mirror && !real.halted)
+        fuzz::Check(fuzz::Mirrored(before, fuzz::Snapshot("one", "two"), mirror == 2 ? "one" : "two",
+                                   mirror == 2 ? "two" : "one"),
+                    "a mirror makes its target side hold the source side's files, whatever the markers", input);
     std::filesystem::remove_all("one");
     std::filesystem::remove_all("two");
     fuzz::MakePairTree();

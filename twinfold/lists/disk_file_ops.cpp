@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "twinfold/base/halt.h"
+#include "twinfold/base/messages.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/progress.h"
 #include "twinfold/base/run_options.h"
@@ -99,6 +100,16 @@ bool Failed() {
     return false;
 }
 
+// What a copy declares: it reads its source and writes its target; the
+// first copy into a missing directory makes it.
+Effects CopyEffects(const CopyPaths& p, TargetDirState state = TargetDirState::Listed) {
+    Effects e;
+    e.reads.push_back(PathKey(p.source));
+    e.writes.push_back(PathKey(p.target));
+    if (state == TargetDirState::Missing) e.dirs.push_back(PathKey(TargetDirectoryOf(p.target)));
+    return e;
+}
+
 // Taken in on the run's own thread, in order: the lines of the copy, and what
 // a run on one thread would have done after the attempt the worker made.
 Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, unsigned error,
@@ -116,7 +127,6 @@ Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, uns
                 ok = AfterFailedAttempt(p, to, std::cout);
             }
             if (!ok) Failed();
-            if (Workers() && Options().Terminate) Workers()->Release();
         }
         if (done) done(ok);
     };
@@ -129,9 +139,9 @@ CopyTarget NewTarget(const std::string& targetDir, const std::string& name) {
 }
 
 void DiskFileDelete(const std::string& dir, const std::string& name) {
-    SettleJobs();
     const std::string source = dir + name;
-    if (!Options().Quiet) std::cout << "Deleting " << source << EndLine;
+    WaitForEffects(Effects{{}, {PathKey(source)}, {}, {}});
+    if (!Options().Quiet) PrintInOrder("Deleting " + source + "\n");
     // A dry run counts what it would have done, as it prints it.
     if (Options().DryRun) {
         NoteFileDone(FileDone::Deleted);
@@ -143,10 +153,15 @@ void DiskFileDelete(const std::string& dir, const std::string& name) {
 }
 
 int MakeDirectoryPath(const std::string& path) {
-    SettleJobs();
-    return MakeDirectoryPath(path, std::cout);
+    WaitForEffects(Effects{{}, {}, {}, {PathKey(path)}});
+    std::ostringstream out;
+    const int made = MakeDirectoryPath(path, out);
+    PrintInOrder(out.str());
+    return made;
 }
 
+// Without workers, or for a copy that must end before the next step: the
+// lines go out as the copy goes on.
 bool DiskFileCopy(const std::string& dir, const std::string& name, const CopyTarget& to) {
     SettleJobs();
     // A dry run takes every copy for done: it makes no target directory and
@@ -175,19 +190,21 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
     NoteWorkInto(to.dir);
     if (state == TargetDirState::Missing) {
         // The first copy into a missing directory makes it, with its lines,
-        // before the copies after it are handed out. After a copy that failed
-        // under "/t" (the workers are held) the run ends first.
-        if (Workers()->Held()) SettleJobs();
-        DoHere([=] {
+        // before the copies after it are handed out.
+        bool failed = false;
+        DoHere([=, &failed] {
             std::ostringstream out;
             const bool ok = CopyInSteps(p, to, out);
+            failed = !ok;
             return [=, text = out.str()] {
                 NoteWorkDone(to.dir);
                 std::cout << text << std::flush;
                 if (!ok) Failed();
                 if (done) done(ok);
             };
-        });
+        }, CopyEffects(p, state));
+        // Under "/t" the run ends there, before anything after it is done.
+        if (failed && Options().Terminate) SettleJobs();
         return;
     }
     ClearLeftoversOnce(to.dir);
@@ -195,18 +212,18 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
     HandOut([=] {
         const bool copied = CopyWatched(p, to);
         const unsigned error = copied ? 0 : plat::LastError();
-        // Under "/t" a failure may end the run: nothing more starts until it
-        // is taken in.
-        if (!copied && Options().Terminate) Workers()->Hold();
+        // The retirement tries again or ends the run: until then nothing
+        // that reads or writes these files starts.
+        if (!copied) WorkFailed(Options().Terminate ? MayEndRun::Yes : MayEndRun::No);
         return TakeInCopy(p, to, copied, error, dirsMade, done);
-    }, DirectoryKey(to.dir));
+    }, CopyEffects(p), DirectoryKey(to.dir));
 }
 
 void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& to) {
-    SettleJobs();
     const std::string source = dir + name;
     const std::string target = to.dir + to.name;
-    if (!Options().Quiet) std::cout << "Moving " << source << " to " << target << EndLine;
+    WaitForEffects(Effects{{}, {PathKey(source), PathKey(target)}, {}, {}});
+    if (!Options().Quiet) PrintInOrder("Moving " + source + " to " + target + "\n");
     if (Options().DryRun) {
         NoteFileDone(FileDone::Moved);
         return NoteGoneInDryRun(source);

@@ -24,7 +24,8 @@ std::map<std::string, EntryState> In(const TreeState& state, const std::string& 
 
 bool SameFileAfterCopy(const EntryState& source, const EntryState* old, const EntryState& now) {
     if (now.directory != source.directory || now.bytes.size() != source.bytes.size()) return false;
-    if (now.seconds - source.seconds > 2 || source.seconds - now.seconds > 2) return false;
+    const std::int64_t apart = now.time > source.time ? now.time - source.time : source.time - now.time;
+    if (std::chrono::file_clock::duration(apart) > std::chrono::seconds(2)) return false;
     const bool copied = !old || *old != now;
     return !copied || now.bytes == source.bytes;
 }
@@ -37,8 +38,7 @@ TreeState Snapshot(const std::string& first, const std::string& second) {
         for (const auto& e : fs::recursive_directory_iterator(root)) {
             EntryState s;
             s.directory = e.is_directory();
-            const auto since = e.last_write_time().time_since_epoch();
-            s.seconds = std::chrono::duration_cast<std::chrono::seconds>(since).count();
+            s.time = e.last_write_time().time_since_epoch().count();
             if (e.is_regular_file()) {
                 std::ostringstream bytes;
                 bytes << std::ifstream(e.path(), std::ios::binary).rdbuf();
@@ -48,6 +48,24 @@ TreeState Snapshot(const std::string& first, const std::string& second) {
         }
     }
     return all;
+}
+
+void Restore(const TreeState& state, const std::string& first, const std::string& second) {
+    for (const std::string& root : {first, second}) {
+        fs::remove_all(root);
+        fs::create_directory(root);
+    }
+    // A map holds a directory before what is in it.
+    for (const auto& [path, entry] : state) {
+        if (entry.directory) {
+            fs::create_directory(path);
+            continue;
+        }
+        std::ofstream(path, std::ios::binary) << entry.bytes;
+    }
+    // Deepest first: setting a time inside a directory changes nothing of it.
+    for (auto it = state.rbegin(); it != state.rend(); ++it)
+        fs::last_write_time(it->first, fs::file_time_type(fs::file_time_type::duration(it->second.time)));
 }
 
 bool Mirrored(const TreeState& before, const TreeState& after, const std::string& from, const std::string& to) {

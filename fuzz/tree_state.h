@@ -9,7 +9,7 @@ namespace fuzz {
 
 struct EntryState {
     bool directory = false;
-    std::int64_t seconds = 0;  // last write, in seconds
+    std::int64_t time = 0;     // last write, in the file clock's ticks
     std::string bytes;         // a file's contents
     bool operator==(const EntryState&) const = default;
 };
@@ -17,6 +17,8 @@ struct EntryState {
 // Every entry under the named directories, by its path ("one/a.txt").
 using TreeState = std::map<std::string, EntryState>;
 TreeState Snapshot(const std::string& first, const std::string& second);
+// Makes the two directories hold exactly what the state says, times too.
+void Restore(const TreeState& state, const std::string& first, const std::string& second);
 
 // Whether a mirror from the directory `from` to the directory `to` (no
 // subdirectories) turned `before` into `after`: `from` is as it was; `to`

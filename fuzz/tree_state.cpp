@@ -37,6 +37,11 @@ TreeState Snapshot(const std::string& first, const std::string& second) {
     for (const std::string& root : {first, second}) {
         for (const auto& e : fs::recursive_directory_iterator(root)) {
             EntryState s;
+            if (e.is_symlink()) {
+                s.link = fs::read_symlink(e.path()).string();
+                all[e.path().generic_string()] = s;
+                continue;
+            }
             s.directory = e.is_directory();
             s.time = e.last_write_time().time_since_epoch().count();
             if (e.is_regular_file()) {
@@ -57,6 +62,10 @@ void Restore(const TreeState& state, const std::string& first, const std::string
     }
     // A map holds a directory before what is in it.
     for (const auto& [path, entry] : state) {
+        if (!entry.link.empty()) {
+            fs::create_symlink(entry.link, path);
+            continue;
+        }
         if (entry.directory) {
             fs::create_directory(path);
             continue;
@@ -65,19 +74,33 @@ void Restore(const TreeState& state, const std::string& first, const std::string
     }
     // Deepest first: setting a time inside a directory changes nothing of it.
     for (auto it = state.rbegin(); it != state.rend(); ++it)
-        fs::last_write_time(it->first, fs::file_time_type(fs::file_time_type::duration(it->second.time)));
+        if (it->second.link.empty())
+            fs::last_write_time(it->first, fs::file_time_type(fs::file_time_type::duration(it->second.time)));
 }
 
 bool Mirrored(const TreeState& before, const TreeState& after, const std::string& from, const std::string& to) {
     const auto source = In(before, from), target = In(before, to), now = In(after, to);
-    if (In(after, from) != source || now.size() != source.size()) return false;
+    if (In(after, from) != source) return false;
+    const auto isLink = [](const auto& names, const std::string& name) {
+        const auto it = names.find(name);
+        return it != names.end() && !it->second.link.empty();
+    };
+    const auto unreadable = [&](const std::string& name) { return isLink(source, name) || isLink(target, name); };
+    for (const auto& [name, entry] : now)
+        if (!source.count(name) && !unreadable(name)) return false;
     for (const auto& [name, entry] : source) {
         const auto old = target.find(name);
         const auto got = now.find(name);
-        if (got == now.end() ||
-            !SameFileAfterCopy(entry, old == target.end() ? nullptr : &old->second, got->second))
+        if (unreadable(name)) {
+            if ((old == target.end()) != (got == now.end())) return false;
+            if (old != target.end() && old->second != got->second) return false;
+        } else if (got == now.end() ||
+                   !SameFileAfterCopy(entry, old == target.end() ? nullptr : &old->second, got->second)) {
             return false;
+        }
     }
+    for (const auto& [name, entry] : target)
+        if (unreadable(name) && (!now.count(name) || now.at(name) != entry)) return false;
     return true;
 }
 

@@ -44,9 +44,9 @@ struct Expected {
     std::vector<std::string> markers;
 };
 
-// "/j" and one to three digits: the number of workers.
-bool IsWorkers(const std::string& a) {
-    return a.size() >= 3 && a.size() <= 5 && a.rfind("/j", 0) == 0 &&
+// "/j" (workers) or "/w" (retries) and one to three digits.
+bool IsNumber(const std::string& a, const char* prefix) {
+    return a.size() >= 3 && a.size() <= 5 && a.rfind(prefix, 0) == 0 &&
            a.find_first_not_of("0123456789", 2) == std::string::npos;
 }
 
@@ -56,7 +56,8 @@ Expected ExpectedAfter(const std::vector<std::string>& args, std::size_t first) 
         const std::string& a = args[i];
         if (Is(a, "/q")) e.quiet = true;
         else if (Is(a, "/r") || a.rfind("/r", 0) == 0) e.recurse = true;
-        else if (a.rfind("/p", 0) == 0 || IsWorkers(a)) continue;
+        else if (a.rfind("/p", 0) == 0 || IsNumber(a, "/j")) continue;
+        else if (Is(a, "/n") || IsNumber(a, "/w")) continue;  // the dry run, retries
         else if (Is(a, "/nr")) e.recurse = false;
         else if (Is(a, "/t")) e.terminate = true;
         else if (Is(a, "/nt")) e.terminate = false;

@@ -73,4 +73,9 @@ inline bool HasPseudoTerminals() { return !IsWindowsBuild(); }
 // to all (POSIX flock and fcntl read locks, which are advisory).
 inline bool HasReadLocks() { return !IsWindowsBuild(); }
 
+// A file that another program holds open without sharing deletion cannot be
+// deleted, moved or replaced until it is closed (Windows; Wine as well): the
+// operation fails with a sharing violation. POSIX lets all three go ahead.
+inline bool OpenFilesBlockDeletion() { return IsWindowsBuild(); }
+
 }  // namespace ts

@@ -23,6 +23,8 @@ void MakeFileSetTree() {
     for (const char* name : {"a.txt", "B.TXT", "c.dat", "noext", "x y.txt", "v1.2.txt", "semi;colon"})
         File(std::string("set/") + name, name);
     File("set/.hidden", "hidden");
+    // The name of a copy's temporary: never listed, "/h" or not.
+    File("set/.~tf0a1b", "temporary");
     File("set/sub/inner.txt", "inner");
 }
 

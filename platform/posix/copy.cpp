@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -54,6 +55,20 @@ std::string NextTemporaryLeaf(const std::string& leaf) {
     std::snprintf(name, sizeof name, ".~tf%04x", counter++ & 0xFFFFu);
     const std::size_t slash = leaf.find_last_of('/');
     return (slash == std::string::npos ? std::string() : leaf.substr(0, slash + 1)) + name;
+}
+
+// A named temporary is locked while its copy lives, so that the clean-up of
+// another run leaves it alone; the name must still lead to the file locked
+// (a clean-up may have taken it between the open and the lock).
+// Where the file system has no locks the copy goes on without one.
+enum class TempLock { Held, Unsupported, Lost };
+TempLock LockTemporary(int dir, const std::string& leaf, int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? TempLock::Lost : TempLock::Unsupported;
+    struct stat named, open;
+    if (fstat(fd, &open) != 0 || fstatat(dir, leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        named.st_dev != open.st_dev || named.st_ino != open.st_ino)
+        return TempLock::Lost;
+    return TempLock::Held;
 }
 
 bool IsTemporaryName(const char* name) {
@@ -130,6 +145,10 @@ bool MakeOutput(const Place& dst, const std::string& target, mode_t srcMode, boo
     for (int attempt = 0; attempt < 100; ++attempt) {
         out.tempLeaf = NextTemporaryLeaf(dst.leaf);
         out.fd = Fd(openat(dst.Dir(), out.tempLeaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, wanted & 0777));
+        if (out.fd.valid() && LockTemporary(dst.Dir(), out.tempLeaf, out.fd.get()) == TempLock::Lost) {
+            out.fd.Reset();
+            errno = EEXIST;
+        }
         if (out.fd.valid()) {
             out.permissionsSet = CreatedMode(wanted) == wanted;
             return true;
@@ -197,6 +216,9 @@ bool NameOutput(const Place& dst, Output& out) {
     if (!out.tempLeaf.empty()) return true;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string leaf = NextTemporaryLeaf(dst.leaf);
+        // No one else has the unnamed file: the lock is always had where
+        // the file system has locks.
+        static_cast<void>(flock(out.fd.get(), LOCK_EX | LOCK_NB));
         const Fast f = LinkUnnamed(out.fd.get(), dst.Dir(), leaf.c_str());
         if (f == Fast::Done) {
             out.tempLeaf = leaf;
@@ -386,9 +408,12 @@ int RemoveLeftoverTemporaries(const std::string& dir) {
     fd.release();
     int removed = 0;
     while (const dirent* e = readdir(d)) {
+        if (!posix::IsTemporaryName(e->d_name)) continue;
+        // Only a temporary that no live copy holds locked is a leftover.
+        const posix::Fd held(openat(dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat st;
-        if (posix::IsTemporaryName(e->d_name) && fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode) && unlinkat(dirfd(d), e->d_name, 0) == 0)
+        if (held.valid() && fstat(held.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+            flock(held.get(), LOCK_EX | LOCK_NB) == 0 && unlinkat(dirfd(d), e->d_name, 0) == 0)
             ++removed;
     }
     closedir(d);

@@ -198,6 +198,16 @@ int RemoveLeftoverTemporaries(const std::string& dir) {
         const std::string name = win32::Utf8FromWide(found.cFileName);
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !win32::IsTemporaryName(name.c_str())) continue;
         const std::wstring path = win32::SystemPath(dir + name);
+        if (DeleteFileW(path.c_str())) {
+            ++removed;
+            continue;
+        }
+        // A read-only leftover loses its attributes first; a temporary that a
+        // live copy holds open (it refuses every sharing) stays as it is.
+        if (GetLastError() != ERROR_ACCESS_DENIED) continue;
+        const HANDLE probe = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (probe == INVALID_HANDLE_VALUE) continue;
+        CloseHandle(probe);
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         if (DeleteFileW(path.c_str())) ++removed;
     } while (FindNextFileW(search, &found));

@@ -77,5 +77,22 @@ inline bool HasReadLocks() { return !IsWindowsBuild(); }
 // deleted, moved or replaced until it is closed (Windows; Wine as well): the
 // operation fails with a sharing violation. POSIX lets all three go ahead.
 inline bool OpenFilesBlockDeletion() { return IsWindowsBuild(); }
+// A run can be given limits of processes and address space (RunUnderLimits
+// in unusual_trees.h): POSIX setrlimit. Windows has no per-user process
+// limit that a test could set.
+inline bool CanLimitThreads() { return !IsWindowsBuild(); }
+// A run's address space can be limited to a few dozen MiB: not in a
+// sanitizer build, whose programs map their shadow memory at the start.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+inline bool CanLimitAddressSpace() { return false; }
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+inline bool CanLimitAddressSpace() { return false; }
+#else
+inline bool CanLimitAddressSpace() { return CanLimitThreads(); }
+#endif
+#else
+inline bool CanLimitAddressSpace() { return CanLimitThreads(); }
+#endif
 
 }  // namespace ts

@@ -30,6 +30,17 @@ struct BindMount {
 RunResult RunSpecial(const std::string& program, const std::vector<std::string>& args,
                      const std::string& cwd, bool asOrdinaryUser, const std::vector<BindMount>& mounts = {});
 
+// Runs the program under limits of the system's resources (POSIX; see
+// CanLimitThreads): at most processes processes and threads of its user
+// (as the ordinary user when the tests run as root, since root has no such
+// limit), and addressSpaceMiB of address space, each 0 for no limit.
+struct Limits {
+    unsigned processes = 0;
+    unsigned addressSpaceMiB = 0;
+};
+RunResult RunUnderLimits(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                         const Limits& limits);
+
 // A symbolic link (POSIX) or directory symbolic link (Windows) at link to target.
 void MakeDirectoryLink(const std::string& target, const std::string& link);
 // Removes such a link (not what it leads to); a test removes its links so

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <vector>
 
@@ -58,6 +59,15 @@ unsigned WorkerCount() {
     return o.Jobs < 64 ? o.Jobs : 64;
 }
 
+// For tests that look at the read-ahead: its counts go to the file that the
+// variable names, apart from the run's own output.
+void ShowReadAheadCounts() {
+    const char* path = std::getenv("TWINFOLD_READ_AHEAD_COUNTS");
+    if (!path || !*path) return;
+    const ReadAheadCounts c = CountReadAhead();
+    std::ofstream(path) << "hits " << c.hits << " misses " << c.misses << "\n";
+}
+
 }  // namespace
 
 int TwinfoldMain(int argc, char** argv) {
@@ -75,13 +85,12 @@ int TwinfoldMain(int argc, char** argv) {
     StartProgress();
     StartWorkers(WorkerCount());
     for (const auto& pair : Plan().Pairs) {
-        // A pair may read what the one before wrote.
-        SettleJobs();
         RunTopLevelPair(pair);
         DropReadAhead();
     }
     SettleJobs();
     StopWorkers();
+    ShowReadAheadCounts();
     // A log that could not be written in full is a warning of the run.
     const int code = EndOfRunCode(NormalExitCode());
     EndOfRun();

@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "twinfold/base/halt.h"
+#include "twinfold/base/messages.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/progress.h"
 #include "twinfold/base/run_options.h"
@@ -86,7 +87,8 @@ bool AfterFailedAttempt(const CopyPaths& p, const CopyTarget& to, std::ostream& 
 }
 
 bool CopyWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
-    return WithRetries([&] { return CopyWatched(p, to); }, "copy", p.source, p.target, out);
+    return WithRetries([&] { return CopyWatched(p, to); }, "copy", p.source, p.target,
+                       [&out](const std::string& line) { out << line << EndLine; });
 }
 
 bool CopyInSteps(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
@@ -103,6 +105,18 @@ bool Failed() {
     if (Options().Terminate) RunAbort("Copy error.");
     return false;
 }
+
+// What a copy declares: it reads its source and writes its target; the
+// first copy into a missing directory makes it.
+Effects CopyEffects(const CopyPaths& p, TargetDirState state = TargetDirState::Listed) {
+    Effects e;
+    e.reads.push_back(PathKey(p.source));
+    e.writes.push_back(PathKey(p.target));
+    if (state == TargetDirState::Missing) e.dirs.push_back(PathKey(TargetDirectoryOf(p.target)));
+    return e;
+}
+
+void AnnounceInOrder(const std::string& line) { PrintInOrder(line + "\n"); }
 
 // Taken in on the run's own thread, in order: the lines of the copy, and what
 // a run on one thread would have done after the attempt the worker made.
@@ -122,7 +136,6 @@ Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, uns
                 ok = AfterFailedAttempt(p, to, std::cout);
             }
             if (!ok) Failed();
-            if (Workers() && Options().Terminate) Workers()->Release();
         }
         if (done) done(ok);
     };
@@ -135,25 +148,30 @@ CopyTarget NewTarget(const std::string& targetDir, const std::string& name) {
 }
 
 void DiskFileDelete(const std::string& dir, const std::string& name) {
-    SettleJobs();
     const std::string source = dir + name;
-    if (!Options().Quiet) std::cout << "Deleting " << source << EndLine;
+    WaitForEffects(Effects{{}, {PathKey(source)}, {}, {}});
+    if (!Options().Quiet) PrintInOrder("Deleting " + source + "\n");
     // A dry run counts what it would have done, as it prints it.
     if (Options().DryRun) {
         NoteFileDone(FileDone::Deleted);
         return NoteGoneInDryRun(source);
     }
     NoteTouched(dir);
-    if (!WithRetries([&] { return plat::EraseFile(source); }, "deletion", source, {}, std::cout))
+    if (!WithRetries([&] { return plat::EraseFile(source); }, "deletion", source, {}, AnnounceInOrder))
         RunAbort2("Error deleting file ", source);
     NoteFileDone(FileDone::Deleted);
 }
 
 int MakeDirectoryPath(const std::string& path) {
-    SettleJobs();
-    return MakeDirectoryPath(path, std::cout);
+    WaitForEffects(Effects{{}, {}, {}, {PathKey(path)}});
+    std::ostringstream out;
+    const int made = MakeDirectoryPath(path, out);
+    PrintInOrder(out.str());
+    return made;
 }
 
+// Without workers, or for a copy that must end before the next step: the
+// lines go out as the copy goes on.
 bool DiskFileCopy(const std::string& dir, const std::string& name, const CopyTarget& to) {
     SettleJobs();
     // A dry run takes every copy for done: it makes no target directory and
@@ -182,19 +200,21 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
     NoteWorkInto(to.dir);
     if (state == TargetDirState::Missing) {
         // The first copy into a missing directory makes it, with its lines,
-        // before the copies after it are handed out. After a copy that failed
-        // under "/t" (the workers are held) the run ends first.
-        if (Workers()->Held()) SettleJobs();
-        DoHere([=] {
+        // before the copies after it are handed out.
+        bool failed = false;
+        DoHere([=, &failed] {
             std::ostringstream out;
             const bool ok = CopyInSteps(p, to, out);
+            failed = !ok;
             return [=, text = out.str()] {
                 NoteWorkDone(to.dir);
                 std::cout << text << std::flush;
                 if (!ok) Failed();
                 if (done) done(ok);
             };
-        });
+        }, CopyEffects(p, state));
+        // Under "/t" the run ends there, before anything after it is done.
+        if (failed && Options().Terminate) SettleJobs();
         return;
     }
     ClearLeftoversOnce(to.dir);
@@ -204,18 +224,18 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
         std::ostringstream retries;
         const bool copied = CopyWithRetries(p, to, retries);
         const unsigned error = copied ? 0 : plat::LastError();
-        // Under "/t" a failure may end the run: nothing more starts until it
-        // is taken in.
-        if (!copied && Options().Terminate) Workers()->Hold();
+        // The retirement tries again or ends the run: until then nothing
+        // that reads or writes these files starts.
+        if (!copied) WorkFailed(Options().Terminate ? MayEndRun::Yes : MayEndRun::No);
         return TakeInCopy(p, to, copied, error, dirsMade, done, retries.str());
-    }, DirectoryKey(to.dir));
+    }, CopyEffects(p), DirectoryKey(to.dir));
 }
 
 void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& to) {
-    SettleJobs();
     const std::string source = dir + name;
     const std::string target = to.dir + to.name;
-    if (!Options().Quiet) std::cout << "Moving " << source << " to " << target << EndLine;
+    WaitForEffects(Effects{{}, {PathKey(source), PathKey(target)}, {}, {}});
+    if (!Options().Quiet) PrintInOrder("Moving " + source + " to " + target + "\n");
     if (Options().DryRun) {
         NoteFileDone(FileDone::Moved);
         return NoteGoneInDryRun(source);
@@ -223,7 +243,7 @@ void DiskFileMove(const std::string& dir, const std::string& name, const CopyTar
     ClearLeftoversOnce(to.dir);
     NoteTouched(dir);
     NoteTouched(to.dir);
-    if (!WithRetries([&] { return MoveWatched(source, target, to.listed); }, "move", source, target, std::cout))
+    if (!WithRetries([&] { return MoveWatched(source, target, to.listed); }, "move", source, target, AnnounceInOrder))
         RunAbort2("Error Moveing file ", source);
     NoteFileDone(FileDone::Moved);
 }

@@ -13,6 +13,7 @@
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/compare_dates.h"
+#include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/disk_file_compare.h"
 #include "twinfold/lists/file_list.h"
 
@@ -108,8 +109,9 @@ void CompareInOrder(MatchType type, FileList& mine, int i, FileList& other, Part
             Apply(AfterBytes(type, ReportCompare(first, second, outcome)), mine, i, other, partner, partnerToo);
         });
     };
-    if (handOut) HandOut(work);
-    else HandOutSmall(work, static_cast<std::size_t>(sizeA < sizeB ? sizeA : sizeB) + 4096, perBatch);
+    const Effects reads{{PathKey(first), PathKey(second)}, {}, {}, {}};
+    if (handOut) HandOut(work, reads);
+    else HandOutSmall(work, reads, static_cast<std::size_t>(sizeA < sizeB ? sizeA : sizeB) + 4096, perBatch);
 }
 
 // The entries of a list whose names are the same name as the given one.

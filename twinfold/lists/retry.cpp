@@ -5,7 +5,6 @@
 
 #include "platform/error.h"
 #include "platform/network_share.h"
-#include "twinfold/base/messages.h"
 #include "twinfold/base/run_options.h"
 
 namespace {
@@ -48,7 +47,7 @@ bool ErrorMayPass(unsigned e, const std::string& path, const std::string& other)
 }
 
 bool WithRetries(const std::function<bool()>& attempt, std::string_view what, const std::string& path,
-                 const std::string& other, std::ostream& out) {
+                 const std::string& other, const std::function<void(const std::string&)>& announce) {
     const unsigned most = Options().Retries;
     for (unsigned n = 1;; ++n) {
         if (attempt()) return true;
@@ -57,7 +56,7 @@ bool WithRetries(const std::function<bool()>& attempt, std::string_view what, co
             plat::SetError(error);
             return false;
         }
-        out << "Retrying " << what << " of " << path << " in " << RetryWait(n) << " s" << EndLine;
+        announce("Retrying " + std::string(what) + " of " + path + " in " + std::to_string(RetryWait(n)) + " s");
         Pause()(RetryWait(n));
     }
 }

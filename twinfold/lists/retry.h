@@ -1,9 +1,9 @@
 // Retries ("/w" followed by a number): a copy, move or delete that fails with
 // an error that may pass is tried again, up to that many times, after waits
 // of 1, 2, 4 ... seconds, at most 30. Each retry is announced by one line,
-// "Retrying <what> of <path> in <n> s", written where the operation's own
-// lines go (a worker's copy hands it to its retirement). Without the switch
-// nothing is retried.
+// "Retrying <what> of <path> in <n> s", given to the caller before the wait,
+// to go where the operation's own lines go (a worker's copy hands it to its
+// retirement). Without the switch nothing is retried.
 //
 // Errors that may pass: a sharing violation (32) or lock violation (33), the
 // network ones (53 path not found, 54 busy, 59 unexpected error, 64 name no
@@ -11,7 +11,6 @@
 // share. Any other error (no such file, access denied, a full disk) is final.
 #pragma once
 #include <functional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -22,7 +21,8 @@ bool ErrorMayPass(unsigned error, const std::string& path, const std::string& ot
 // Runs attempt, and again while it fails with an error that may pass and
 // retries are left; true once an attempt succeeds. A failure leaves the last
 // attempt's error for LastError(). Safe on a worker.
+// announce receives each line, without its line end.
 bool WithRetries(const std::function<bool()>& attempt, std::string_view what, const std::string& path,
-                 const std::string& other, std::ostream& out);
+                 const std::string& other, const std::function<void(const std::string&)>& announce);
 // The waiting, replaceable for the unit tests (the default sleeps).
 void SetRetryPause(std::function<void(unsigned seconds)> pause);

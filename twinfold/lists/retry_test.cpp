@@ -70,7 +70,8 @@ TEST_F(Retry, AnErrorThatMayPassIsTriedAgainUpToTheNumberGiven) {
         waits.clear();
         attempts = 0;
         std::ostringstream out;
-        EXPECT_EQ(WithRetries(FailingTimes(c.failures, c.error), "copy", "a/f.txt", "b/f.txt", out), c.ok);
+        const auto announce = [&out](const std::string& line) { out << line << "\n"; };
+        EXPECT_EQ(WithRetries(FailingTimes(c.failures, c.error), "copy", "a/f.txt", "b/f.txt", announce), c.ok);
         EXPECT_EQ(attempts, c.attempts);
         EXPECT_EQ(waits, c.waits);
         std::string lines;

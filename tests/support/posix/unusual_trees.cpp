@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,26 @@ RunResult RunSpecial(const std::string& program, const std::vector<std::string>&
         if (asOrdinaryUser && geteuid() == 0) {
             if (setgroups(0, nullptr) != 0 || setgid(kOrdinaryUser) != 0 || setuid(kOrdinaryUser) != 0)
                 return false;
+        }
+        return true;
+    };
+    return RunPrepared(program, args, cwd, prepare);
+}
+
+RunResult RunUnderLimits(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                         const Limits& limits) {
+    const auto prepare = [&]() {
+        if (limits.processes) {
+            if (geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(kOrdinaryUser) != 0 || setuid(kOrdinaryUser) != 0))
+                return false;
+            const rlimit few{limits.processes, limits.processes};
+            if (setrlimit(RLIMIT_NPROC, &few) != 0) return false;
+        }
+        if (limits.addressSpaceMiB) {
+            const rlim_t bytes = static_cast<rlim_t>(limits.addressSpaceMiB) << 20;
+            const rlimit small{bytes, bytes};
+            if (setrlimit(RLIMIT_AS, &small) != 0) return false;
         }
         return true;
     };

@@ -87,6 +87,10 @@ RunResult RunCommandLine(const std::string& commandLine, const std::string& cwd,
 
 }  // namespace
 
+void SetEnvironment(const std::string& name, const std::string& value) {
+    SetEnvironmentVariableA(name.c_str(), value.empty() ? nullptr : value.c_str());
+}
+
 RunResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
               const std::string& stdinText) {
     std::string cl = Quote(program);

@@ -28,6 +28,10 @@ bool RunHostTool(const std::string& tool, std::vector<std::string> args) {
 
 void GiveToOrdinaryUser(const std::string&) {}
 
+RunResult RunUnderLimits(const std::string&, const std::vector<std::string>&, const std::string&, const Limits&) {
+    throw std::runtime_error("no resource limits on this build");
+}
+
 std::string OwnerOf(const std::string&) { return {}; }
 
 RunResult RunSpecial(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,

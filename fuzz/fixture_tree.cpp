@@ -46,6 +46,11 @@ void MakePairTree() {
     File("one/only1.txt", "1");
     File("two/only2.txt", "2");
     File("one/LongFileName.text", "long");
+    // Names that cannot be read: a link that leads nowhere, with a partner,
+    // and a link to itself, without one.
+    fs::create_symlink("nowhere", "one/dangling");
+    File("two/dangling", "partner of a link");
+    fs::create_symlink("loop", "two/loop");
 }
 
 }  // namespace fuzz

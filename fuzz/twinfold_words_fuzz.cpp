@@ -5,21 +5,26 @@
 // chooses "/ctrlz" and "/q", and whether the words are then carried out on
 // the tree itself: once as a dry run ("/n"), which must leave every file as
 // it was, and once for real, which must print the dry run's lines (and, for
-// a mirror, leave its target side equal to its source side); the tree is
-// made afresh after it.
+// a mirror, leave its target side equal to its source side); and whether the
+// real run is then repeated with eight workers on the tree as it was, which
+// must print the same lines and leave the same tree. The tree is made afresh
+// after it.
 #include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "fuzz/child_run.h"
 #include "fuzz/fixture_tree.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/tree_state.h"
 #include "twinfold/command/actions.h"
 #include "twinfold/command/markers.h"
+#include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/text_helpers.h"
+#include "twinfold/base/work_pool.h"
 #include "twinfold/lists/file_list.h"
 
 namespace {
@@ -133,6 +138,7 @@ Outcome CarryOut(const std::vector<std::string>& markers, const std::string& act
         Disk_FileList one("one"), two("two");
         for (const auto& m : markers) ApplyFileMarker(m, one, two);
         ImplementAction(action, one, two);
+        SettleJobs();
     } catch (const fuzz::Halted&) {
         o.halted = true;
     }
@@ -141,7 +147,34 @@ Outcome CarryOut(const std::vector<std::string>& markers, const std::string& act
     return o;
 }
 
-void DryThenReal(const std::vector<std::string>& markers, const std::string& action, std::string_view input) {
+// The real run with eight workers, in a child process: its threads, and what
+// a halt among them leaves, end with it.
+Outcome WithWorkers(const std::vector<std::string>& markers, const std::string& action, std::string_view input) {
+    const auto text = fuzz::InChild([&] {
+        StartWorkers(8);
+        const Outcome o = CarryOut(markers, action);
+        return (o.halted ? "H" : "-") + o.lines;
+    }, 20);
+    fuzz::Check(text.has_value() && !text->empty(), "a run with eight workers ends in its time, without a fault",
+                input);
+    return Outcome{text->substr(1), (*text)[0] == 'H'};
+}
+
+// With eight workers the run prints the same lines and leaves the same tree.
+void SameWithWorkers(const Outcome& real, const std::vector<std::string>& markers, const std::string& action,
+                     const fuzz::TreeState& before, std::string_view input) {
+    const fuzz::TreeState after = fuzz::Snapshot("one", "two");
+    fuzz::Restore(before, "one", "two");
+    fuzz::Check(fuzz::Snapshot("one", "two") == before, "the tree is made as it was", input);
+    const Outcome parallel = WithWorkers(markers, action, input);
+    fuzz::Check(parallel.halted == real.halted && parallel.lines == real.lines,
+                "a run with eight workers prints the lines of a run with none", input);
+    fuzz::Check(fuzz::Snapshot("one", "two") == after, "a run with eight workers leaves the tree of a run with none",
+                input);
+}
+
+void DryThenReal(const std::vector<std::string>& markers, const std::string& action, bool workersToo,
+                 std::string_view input) {
     const fuzz::TreeState before = fuzz::Snapshot("one", "two");
     Options().DryRun = true;
     const Outcome dry = CarryOut(markers, action);
@@ -156,6 +189,7 @@ void DryThenReal(const std::vector<std::string>& markers, const std::string& act
         fuzz::Check(fuzz::Mirrored(before, fuzz::Snapshot("one", "two"), mirror == 2 ? "one" : "two",
                                    mirror == 2 ? "two" : "one"),
                     "a mirror makes its target side hold the source side's files, whatever the markers", input);
+    if (workersToo) SameWithWorkers(real, markers, action, before, input);
     std::filesystem::remove_all("one");
     std::filesystem::remove_all("two");
     fuzz::MakePairTree();
@@ -183,6 +217,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!Act(action, one, two, input) || (data[0] & 4) == 0) return 0;
-    DryThenReal(words, action, input);
+    DryThenReal(words, action, (data[0] & 8) != 0, input);
     return 0;
 }

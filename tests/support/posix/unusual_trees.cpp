@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -93,6 +94,11 @@ RunResult RunUnderLimits(const std::string& program, const std::vector<std::stri
                 return false;
             const rlimit few{limits.processes, limits.processes};
             if (setrlimit(RLIMIT_NPROC, &few) != 0) return false;
+            // The leak check of a sanitizer build runs at exit in a thread of
+            // its own, which the limit refuses: it would fail every run.
+            const char* const sanitizer = std::getenv("ASAN_OPTIONS");
+            const std::string options = (sanitizer && *sanitizer ? std::string(sanitizer) + ":" : "") + "detect_leaks=0";
+            if (setenv("ASAN_OPTIONS", options.c_str(), 1) != 0) return false;
         }
         if (limits.addressSpaceMiB) {
             const rlim_t bytes = static_cast<rlim_t>(limits.addressSpaceMiB) << 20;

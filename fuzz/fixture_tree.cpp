@@ -51,6 +51,9 @@ void MakePairTree() {
     fs::create_symlink("nowhere", "one/dangling");
     File("two/dangling", "partner of a link");
     fs::create_symlink("loop", "two/loop");
+    // Hidden names, listed only under "/h".
+    File("one/.profile", "hidden 1");
+    File("two/.cache", "hidden 2");
 }
 
 }  // namespace fuzz

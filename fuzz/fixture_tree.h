@@ -10,8 +10,8 @@ namespace fuzz {
 void MakeFileSetTree();
 
 // "one/" and "two/": files that match, differ in size, in date, in contents
-// only, in the case of the name, files on one side only, and links that
-// cannot be read.
+// only, in the case of the name, files on one side only, hidden files, and
+// links that cannot be read.
 void MakePairTree();
 
 }  // namespace fuzz

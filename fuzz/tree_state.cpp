@@ -78,14 +78,17 @@ void Restore(const TreeState& state, const std::string& first, const std::string
             fs::last_write_time(it->first, fs::file_time_type(fs::file_time_type::duration(it->second.time)));
 }
 
-bool Mirrored(const TreeState& before, const TreeState& after, const std::string& from, const std::string& to) {
+bool Mirrored(const TreeState& before, const TreeState& after, const std::string& from, const std::string& to,
+              const std::function<bool(const std::string&)>& leftOut) {
     const auto source = In(before, from), target = In(before, to), now = In(after, to);
     if (In(after, from) != source) return false;
     const auto isLink = [](const auto& names, const std::string& name) {
         const auto it = names.find(name);
         return it != names.end() && !it->second.link.empty();
     };
-    const auto unreadable = [&](const std::string& name) { return isLink(source, name) || isLink(target, name); };
+    const auto unreadable = [&](const std::string& name) {
+        return isLink(source, name) || isLink(target, name) || leftOut(name);
+    };
     for (const auto& [name, entry] : now)
         if (!source.count(name) && !unreadable(name)) return false;
     for (const auto& [name, entry] : source) {

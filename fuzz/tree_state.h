@@ -2,6 +2,7 @@
 // what a mirror must have made of them.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -27,6 +28,9 @@ void Restore(const TreeState& state, const std::string& first, const std::string
 // seconds), and a file that was copied holds its bytes; but a name that is a
 // link on either side (one that cannot be read) stays as it was on both.
 // Names pair exactly, as on POSIX, where the fuzz targets run.
-bool Mirrored(const TreeState& before, const TreeState& after, const std::string& from, const std::string& to);
+// A name that the lists leave out (a hidden or an excluded one) is as
+// untouchable as one that cannot be read.
+bool Mirrored(const TreeState& before, const TreeState& after, const std::string& from, const std::string& to,
+              const std::function<bool(const std::string&)>& leftOut);
 
 }  // namespace fuzz

@@ -29,7 +29,7 @@ bool Same(const RunOptions& a, const RunOptions& b) {
     return a.Quiet == b.Quiet && a.Recurse == b.Recurse && a.SkipSubdirs == b.SkipSubdirs &&
            a.RecurseSkips == b.RecurseSkips && a.Terminate == b.Terminate && a.CtrlZ == b.CtrlZ &&
            a.Confirm == b.Confirm && a.Jobs == b.Jobs && a.ExcludeMasks == b.ExcludeMasks &&
-           a.Hidden == b.Hidden && a.DryRun == b.DryRun && a.Summary == b.Summary &&
+           a.Hidden == b.Hidden && a.DryRun == b.DryRun && a.Summary == b.Summary && a.Retries == b.Retries &&
            std::memcmp(&a.PtoUse, &b.PtoUse, sizeof a.PtoUse) == 0;
 }
 
@@ -53,7 +53,7 @@ struct Expected {
     bool quiet = false, recurse = false, skipSubdirs = false, terminate = true, ctrlz = false,
          confirm = false, hidden = false, dryRun = false, summary = false;
     std::string recurseSkips;
-    unsigned jobs = 0;
+    unsigned jobs = 0, retries = 0;
     std::string lastP;  // the characters after the last "/p"
     bool anyP = false;
     std::vector<std::string> excludeMasks;
@@ -61,9 +61,9 @@ struct Expected {
     std::vector<std::string> markers;
 };
 
-// "/j" and one to three digits: the number of workers.
-bool IsWorkers(const std::string& a) {
-    return a.size() >= 3 && a.size() <= 5 && Begins(a, "/j") && AllDigits(a.substr(2));
+// "/j" (workers) or "/w" (retries) and one to three digits.
+bool IsNumber(const std::string& a, const char* prefix) {
+    return a.size() >= 3 && a.size() <= 5 && Begins(a, prefix) && AllDigits(a.substr(2));
 }
 
 // "/x" followed by masks separated by ";"; empty masks name nothing.
@@ -84,7 +84,7 @@ bool TakeSwitch(const std::string& a, Expected& e) {
     if (Is(a, "/q")) e.quiet = true;
     else if (Is(a, "/r")) e.recurse = true, e.skipSubdirs = false;
     else if (Begins(a, "/r")) e.recurse = true, e.skipSubdirs = true, e.recurseSkips = a.substr(2);
-    else if (IsWorkers(a)) e.jobs = static_cast<unsigned>(std::atoi(a.c_str() + 2));
+    else if (IsNumber(a, "/j")) e.jobs = static_cast<unsigned>(std::atoi(a.c_str() + 2));
     else if (Begins(a, "/p")) e.anyP = true, e.lastP = a.substr(2);
     else if (Is(a, "/nr")) e.recurse = false;
     else if (Is(a, "/t")) e.terminate = true;
@@ -98,6 +98,7 @@ bool TakeSwitch(const std::string& a, Expected& e) {
     else if (Begins(a, "/log:") && a.size() > 5) e.logFile = a.substr(5);
     else if (Is(a, "/n")) e.dryRun = true;
     else if (Is(a, "/s")) e.summary = true;
+    else if (IsNumber(a, "/w")) e.retries = static_cast<unsigned>(std::atoi(a.c_str() + 2));
     else return false;
     return true;
 }
@@ -150,6 +151,7 @@ void CheckOptions(const Expected& e, std::string_view input) {
     fuzz::Check(o.SkipSubdirs == e.skipSubdirs && (!e.skipSubdirs || o.RecurseSkips == e.recurseSkips),
                 "the last recursing switch says which subdirectories are skipped", input);
     fuzz::Check(o.Jobs == e.jobs, "the last \"/j\" gives the number of workers", input);
+    fuzz::Check(o.Retries == e.retries, "the last \"/w\" gives the number of retries", input);
     fuzz::Check(e.anyP ? ProbabilityAsRead(e.lastP, o.PtoUse) : o.PtoUse == RunOptions{}.PtoUse,
                 "the last \"/p\" gives the probability", input);
     fuzz::Check(o.ExcludeMasks == e.excludeMasks, "every \"/x\" adds its masks, in order", input);

@@ -1,14 +1,14 @@
 // Twinfold's file markers and action words, applied to two small lists of a
 // fixed tree. The lists' file operations only record what they were asked to
 // do, so no file is touched. The input is a list of words separated by NUL
-// bytes: at most ten file markers, then the action word last; the first byte
-// chooses "/ctrlz" and "/q", and whether the words are then carried out on
-// the tree itself: once as a dry run ("/n"), which must leave every file as
-// it was, and once for real, which must print the dry run's lines (and, for
-// a mirror, leave its target side equal to its source side); and whether the
-// real run is then repeated with eight workers on the tree as it was, which
-// must print the same lines and leave the same tree. The tree is made afresh
-// after it.
+// bytes: at most ten file markers, then the action word last. The first byte
+// chooses "/ctrlz", "/q", "/h" and two "/x" masks, and whether the words are
+// then carried out on the tree itself: once as a dry run ("/n"), which must
+// leave every file as it was, and once for real, which must print the dry
+// run's lines (and, for a mirror, leave its target side equal to its source
+// side); and whether the real run is then repeated with eight workers on the
+// tree as it was, which must print the same lines and leave the same tree.
+// The tree is made afresh after it.
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -18,6 +18,7 @@
 #include "fuzz/child_run.h"
 #include "fuzz/fixture_tree.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/reference_wildcard.h"
 #include "fuzz/tree_state.h"
 #include "twinfold/command/actions.h"
 #include "twinfold/command/markers.h"
@@ -124,6 +125,14 @@ bool Act(const std::string& action, FileList& one, FileList& two, std::string_vi
     return true;
 }
 
+// Names that the switches of the input leave out of the lists.
+bool LeftOut(const std::string& name) {
+    if (!Options().Hidden && name[0] == '.') return true;
+    for (const std::string& mask : Options().ExcludeMasks)
+        if (fuzz::ReferenceMatch(mask, name)) return true;
+    return false;
+}
+
 struct Outcome {
     std::string lines;
     bool halted = false;
@@ -187,7 +196,7 @@ void DryThenReal(const std::vector<std::string>& markers, const std::string& act
     const int mirror = EqualNoCase(action, "Mirror2") ? 2 : EqualNoCase(action, "Mirror1") ? 1 : 0;
     if (mirror && !real.halted)
         fuzz::Check(fuzz::Mirrored(before, fuzz::Snapshot("one", "two"), mirror == 2 ? "one" : "two",
-                                   mirror == 2 ? "two" : "one"),
+                                   mirror == 2 ? "two" : "one", LeftOut),
                     "a mirror makes its target side hold the source side's files, whatever the markers", input);
     if (workersToo) SameWithWorkers(real, markers, action, before, input);
     std::filesystem::remove_all("one");
@@ -205,6 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Options() = RunOptions{};
     Options().CtrlZ = (data[0] & 1) != 0;
     Options().Quiet = (data[0] & 2) != 0;
+    Options().Hidden = (data[0] & 16) != 0;
+    if (data[0] & 32) Options().ExcludeMasks = {"*.text", "only2*"};
     std::vector<std::string> words = Words(input.substr(1));
     const std::string action = words.back();
     words.pop_back();

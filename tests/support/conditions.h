@@ -89,6 +89,10 @@ inline bool HasPseudoTerminals() { return !IsWindowsBuild(); }
 // to all (POSIX flock and fcntl read locks, which are advisory).
 inline bool HasReadLocks() { return !IsWindowsBuild(); }
 
+// A file that another program holds open without sharing deletion cannot be
+// deleted, moved or replaced until it is closed (Windows; Wine as well): the
+// operation fails with a sharing violation. POSIX lets all three go ahead.
+inline bool OpenFilesBlockDeletion() { return IsWindowsBuild(); }
 // A run can be given limits of processes and address space (RunUnderLimits
 // in unusual_trees.h): POSIX setrlimit. Windows has no per-user process
 // limit that a test could set.

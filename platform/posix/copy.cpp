@@ -38,7 +38,64 @@ bool CopyByReading(file_t in, file_t out) {
     }
 }
 
-bool CopyData(file_t in, file_t out, off_t size) {
+// Bytes [from, to) of in to the same place in out, leaving both positions.
+bool CopyRange(file_t in, file_t out, off_t from, off_t to) {
+    static thread_local std::unique_ptr<char[]> buffer(new char[kBlock]);
+    while (from < to) {
+        const std::size_t want = static_cast<std::size_t>(to - from < off_t{kBlock} ? to - from : off_t{kBlock});
+        const ssize_t got = pread(in, buffer.get(), want, from);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;  // the file shrank under the copy: it is not kept
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t n = pwrite(out, buffer.get() + put, static_cast<std::size_t>(got - put), from + put);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            put += n;
+        }
+        NoteBlockCopied(static_cast<std::uint64_t>(got));
+        from += got;
+    }
+    return true;
+}
+
+// A file with holes is copied a data region at a time and its holes are left
+// holes, so that the copy takes no more room than its source (a sparse disk
+// image). Unsupported, before anything is written, where the system cannot
+// tell the regions.
+Fast CopyRegions(file_t in, file_t out, off_t size) {
+#if defined(SEEK_DATA) && defined(SEEK_HOLE)
+    off_t pos = 0;
+    while (pos < size) {
+        const off_t data = lseek(in, pos, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) break;  // a hole to the end
+        if (data < 0) return pos == 0 && (errno == EINVAL || errno == ENOTSUP) ? Fast::Unsupported : Fast::Failed;
+        if (data >= size) break;
+        off_t hole = lseek(in, data, SEEK_HOLE);
+        if (hole < 0) return Fast::Failed;
+        if (hole > size) hole = size;
+        if (data > pos) NoteBlockCopied(static_cast<std::uint64_t>(data - pos));
+        if (!CopyRange(in, out, data, hole)) return Fast::Failed;
+        pos = hole;
+    }
+    if (pos < size) NoteBlockCopied(static_cast<std::uint64_t>(size - pos));
+    return ftruncate(out, size) == 0 ? Fast::Done : Fast::Failed;
+#else
+    static_cast<void>(in), static_cast<void>(out), static_cast<void>(size);
+    return Fast::Unsupported;
+#endif
+}
+
+// Fewer blocks on disk than the size needs: there are holes (or the file
+// system compresses, which the regions copy as well).
+bool HasHoles(const struct stat& st) { return st.st_blocks * 512 < st.st_size; }
+
+bool CopyData(file_t in, file_t out, const struct stat& src) {
+    const off_t size = src.st_size;
+    if (HasHoles(src)) switch (CopyRegions(in, out, size)) {
+            case Fast::Done: return true;
+            case Fast::Failed: return false;
+            case Fast::Unsupported: break;
+        }
     switch (KernelCopy(in, out, size)) {
         case Fast::Done: return true;
         case Fast::Failed: return false;
@@ -179,7 +236,7 @@ bool SetOwner(int fd, const struct stat& src) {
 // Data, then owner, permissions (unless the file has the source's already) and times.
 bool Fill(file_t in, Output& out, const struct stat& src, Flush flush) {
     const struct timespec times[2] = {src.st_atim, src.st_mtim};
-    if (CopyData(in, out.fd.get(), src.st_size) && SetOwner(out.fd.get(), src) &&
+    if (CopyData(in, out.fd.get(), src) && SetOwner(out.fd.get(), src) &&
         (out.permissionsSet || fchmod(out.fd.get(), src.st_mode & 07777) == 0) &&
         futimens(out.fd.get(), times) == 0 && (flush == Flush::No || fsync(out.fd.get()) == 0))
         return true;

@@ -95,6 +95,8 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
     const bool readable1 = MayActOn(*list1, MissingIsEmpty(1, found));
     const bool readable2 = MayActOn(*list2, MissingIsEmpty(2, found));
     if (!readable1 || !readable2) return;
+    list1->WarnOfUnreadableNames();
+    list2->WarnOfUnreadableNames();
     const int mirror = MirrorTarget(plan.Action);
     if (mirror && !PrepareMirrorPair(mirror, *list1, *list2, found)) return;
     if (Options().Recurse) ReadFirstChildrenAhead(*list1, *list2, ChildFileSet(t1, *list1));

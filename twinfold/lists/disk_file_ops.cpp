@@ -16,6 +16,7 @@
 #include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/dry_run.h"
 #include "twinfold/lists/list_paths.h"
+#include "twinfold/lists/retry.h"
 
 namespace {
 
@@ -85,10 +86,15 @@ bool AfterFailedAttempt(const CopyPaths& p, const CopyTarget& to, std::ostream& 
     return false;
 }
 
+bool CopyWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
+    return WithRetries([&] { return CopyWatched(p, to); }, "copy", p.source, p.target,
+                       [&out](const std::string& line) { out << line << EndLine; });
+}
+
 bool CopyInSteps(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
     CopyingLine(p, out);
     ClearLeftoversOnce(to.dir);
-    if (CopyWatched(p, to)) return true;
+    if (CopyWithRetries(p, to, out)) return true;
     return AfterFailedAttempt(p, to, out);
 }
 
@@ -110,13 +116,16 @@ Effects CopyEffects(const CopyPaths& p) {
     return e;
 }
 
+void AnnounceInOrder(const std::string& line) { PrintInOrder(line + "\n"); }
+
 // Taken in on the run's own thread, in order: the lines of the copy, and what
 // a run on one thread would have done after the attempt the worker made.
 Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, unsigned error,
-                      std::uint64_t dirsMadeBefore, const std::function<void(bool)>& done) {
+                      std::uint64_t dirsMadeBefore, const std::function<void(bool)>& done, const std::string& retries) {
     return [=] {
         NoteWorkDone(to.dir);
         CopyingLine(p, std::cout);
+        std::cout << retries;
         bool ok = copied;
         if (!ok) {
             // The run made a directory since the work was handed out: where
@@ -148,7 +157,8 @@ void DiskFileDelete(const std::string& dir, const std::string& name) {
         return NoteGoneInDryRun(source);
     }
     NoteTouched(dir);
-    if (!plat::EraseFile(source)) RunAbort2("Error deleting file ", source);
+    if (!WithRetries([&] { return plat::EraseFile(source); }, "deletion", source, {}, AnnounceInOrder))
+        RunAbort2("Error deleting file ", source);
     NoteFileDone(FileDone::Deleted);
 }
 
@@ -210,12 +220,14 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
     ClearLeftoversOnce(to.dir);
     const std::uint64_t dirsMade = DirsMade();
     HandOut([=] {
-        const bool copied = CopyWatched(p, to);
+        // Retries wait here, on the worker; their lines go out with the copy's.
+        std::ostringstream retries;
+        const bool copied = CopyWithRetries(p, to, retries);
         const unsigned error = copied ? 0 : plat::LastError();
         // The retirement tries again or ends the run: until then nothing
         // that reads or writes these files starts.
         if (!copied) WorkFailed(Options().Terminate ? MayEndRun::Yes : MayEndRun::No);
-        return TakeInCopy(p, to, copied, error, dirsMade, done);
+        return TakeInCopy(p, to, copied, error, dirsMade, done, retries.str());
     }, CopyEffects(p), DirectoryKey(to.dir));
 }
 
@@ -231,6 +243,7 @@ void DiskFileMove(const std::string& dir, const std::string& name, const CopyTar
     ClearLeftoversOnce(to.dir);
     NoteTouched(dir);
     NoteTouched(to.dir);
-    if (!MoveWatched(source, target, to.listed)) RunAbort2("Error Moveing file ", source);
+    if (!WithRetries([&] { return MoveWatched(source, target, to.listed); }, "move", source, target, AnnounceInOrder))
+        RunAbort2("Error Moveing file ", source);
     NoteFileDone(FileDone::Moved);
 }

@@ -102,8 +102,19 @@ bool FileList::HasCaseSibling(int index) const {
     return first >= 0 && caseSibling_[static_cast<std::size_t>(first)];
 }
 
+bool FileList::HasUnreadable(const std::string& name) const {
+    for (const std::string& unreadable : UnreadableNames)
+        if (SameName(unreadable, name, Names)) return true;
+    return false;
+}
+
+void FileList::WarnOfUnreadableNames() const {
+    for (const std::string& name : UnreadableNames) RunWarning2("Could not read file ", MyPath + name);
+}
+
 void FileList::ReleaseEntries() {
     std::vector<FileInf>().swap(Files);
+    std::vector<std::string>().swap(UnreadableNames);
     std::vector<Slot>().swap(nameIndex_);
     std::vector<bool>().swap(caseSibling_);
     indexedCount_ = -1;

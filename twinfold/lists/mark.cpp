@@ -152,7 +152,12 @@ bool FileList::FindPartner(int i, FileList& other) {
     FileInf& entry = Files[static_cast<std::size_t>(i)];
     if (entry.Partner >= 0) return true;
     const int j = other.FindName(entry.Name);
-    if (j < 0) return false;
+    if (j < 0) {
+        // The other side has a name of this one that it could not read: what
+        // it holds may be this file's only other copy, newer or not.
+        if (other.HasUnreadable(entry.Name)) entry.LeftAlone = true;
+        return false;
+    }
     if (HasCaseSibling(i) || other.HasCaseSibling(j)) {
         LeaveCaseSiblingsAlone(i, other, j);
         return false;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -68,6 +69,22 @@ RunResult RunSpecial(const std::string& program, const std::vector<std::string>&
     return RunPrepared(program, args, cwd, prepare);
 }
 
+SmallFileSystem::SmallFileSystem(const std::string& dir, unsigned long long bytes) : dir_(dir) {
+    static const bool ownNamespace = unshare(CLONE_NEWNS) == 0 &&
+                                     mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    const std::string options = "size=" + std::to_string(bytes);
+    if (!ownNamespace || mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0)
+        throw std::runtime_error("cannot mount a file system on " + dir);
+}
+
+SmallFileSystem::~SmallFileSystem() { umount2(dir_.c_str(), MNT_DETACH); }
+
+bool RunHostScript(const std::string& script, const std::vector<std::string>& paths) {
+    std::vector<std::string> args = {"-c", script, "sh"};
+    args.insert(args.end(), paths.begin(), paths.end());
+    return Run("/bin/sh", args, ".").exitCode == 0;
+}
+
 RunResult RunUnderLimits(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                          const Limits& limits) {
     const auto prepare = [&]() {
@@ -77,6 +94,11 @@ RunResult RunUnderLimits(const std::string& program, const std::vector<std::stri
                 return false;
             const rlimit few{limits.processes, limits.processes};
             if (setrlimit(RLIMIT_NPROC, &few) != 0) return false;
+            // The leak check of a sanitizer build runs at exit in a thread of
+            // its own, which the limit refuses: it would fail every run.
+            const char* const sanitizer = std::getenv("ASAN_OPTIONS");
+            const std::string options = (sanitizer && *sanitizer ? std::string(sanitizer) + ":" : "") + "detect_leaks=0";
+            if (setenv("ASAN_OPTIONS", options.c_str(), 1) != 0) return false;
         }
         if (limits.addressSpaceMiB) {
             const rlim_t bytes = static_cast<rlim_t>(limits.addressSpaceMiB) << 20;

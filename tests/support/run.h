@@ -45,6 +45,10 @@ std::vector<std::string> WithPassSwitches(const std::string& program, std::vecto
 // copies handed out after the failing one complete (never partial).
 bool ParallelPass();
 
+// Sets (or, with an empty value, removes) a variable of the test's own
+// environment, which the programs it runs inherit.
+void SetEnvironment(const std::string& name, const std::string& value);
+
 // "\r\n" for the programs' text-mode output on Windows, "\n" on POSIX.
 const char* NativeNewline();
 // Joins lines, each ended by the given line end.

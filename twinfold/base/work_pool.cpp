@@ -4,6 +4,8 @@
 #include <limits>
 #include <memory>
 
+#include "platform/processors.h"
+
 namespace {
 // The number of the task this thread runs; none outside a task.
 constexpr std::uint64_t kNoTask = std::numeric_limits<std::uint64_t>::max();
@@ -163,7 +165,6 @@ WorkPool* Workers() { return pool.get(); }
 void StopWorkers() { pool.reset(); }
 
 unsigned DefaultWorkerCount() {
-    const unsigned n = std::thread::hardware_concurrency();
-    if (n == 0) return 1;
+    const unsigned n = plat::UsableProcessors();
     return n < 8 ? n : 8;
 }

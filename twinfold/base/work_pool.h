@@ -87,5 +87,6 @@ void StartWorkers(unsigned count);
 // Null when the run has no workers.
 WorkPool* Workers();
 void StopWorkers();
-// The number of workers a run takes without "/j": the processors, at most 8.
+// The number of workers a run takes without "/j" on local disks: the
+// processors the run may use, at most 8.
 unsigned DefaultWorkerCount();

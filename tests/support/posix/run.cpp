@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace ts {
@@ -100,6 +101,13 @@ RunResult RunRaw(const std::string&, const std::string&, const std::string&) {
 
 RunResult RunBatch(const std::string&, const std::string&) {
     throw std::runtime_error("RunBatch is for the Windows build");
+}
+
+void SetEnvironment(const std::string& name, const std::string& value) {
+    if (value.empty())
+        unsetenv(name.c_str());
+    else
+        setenv(name.c_str(), value.c_str(), 1);
 }
 
 }  // namespace ts

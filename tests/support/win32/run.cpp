@@ -102,4 +102,9 @@ RunResult RunBatch(const std::string& batchFile, const std::string& cwd) {
     return RunCommandLine("cmd.exe /c " + Quote(batchFile), cwd, {});
 }
 
+void SetEnvironment(const std::string& name, const std::string& value) {
+    const std::wstring wname = WideOf(name), wvalue = WideOf(value);
+    SetEnvironmentVariableW(wname.c_str(), value.empty() ? nullptr : wvalue.c_str());
+}
+
 }  // namespace ts

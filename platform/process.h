@@ -2,6 +2,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -27,5 +28,11 @@ void SetStdoutBinary();
 bool StdoutIsConsole();
 // The same for standard error.
 bool StderrIsConsole();
+// Writes UTF-8 text to standard error at once, unbuffered; a console shows
+// every character. False when it could not be written.
+bool WriteToStderr(std::string_view text);
+// The width in characters of the console that standard error shows on, or 0
+// when it is no console or does not say.
+int StderrColumns();
 
 }  // namespace plat

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/copy_watch.h"
 #include "platform/error.h"
 #include "platform/posix/linux_fast_paths.h"
 #include "platform/posix/os_error.h"
@@ -32,6 +33,7 @@ bool CopyByReading(file_t in, file_t out) {
         }
         if (got == 0) return true;
         if (!WriteAll(out, buffer.get(), static_cast<std::size_t>(got))) return false;
+        NoteBlockCopied(static_cast<std::uint64_t>(got));
     }
 }
 

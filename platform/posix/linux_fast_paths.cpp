@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/copy_watch.h"
+
 namespace plat::posix {
 
 #if defined(__linux__)
@@ -47,6 +49,7 @@ Fast KernelCopy(file_t in, file_t out, off_t size) {
         const ssize_t n = copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
         if (n > 0) {
             copied += n;
+            NoteBlockCopied(static_cast<std::uint64_t>(n));
             if (copied == size) return Fast::Done;
             continue;
         }

@@ -1,7 +1,10 @@
-// POSIX only: the program's own path from /proc; the argument vector needs no raw command line.
+// POSIX only: the program's path from /proc, isatty, write and the terminal's width.
 #include "platform/process.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <climits>
 #include <vector>
@@ -34,5 +37,21 @@ void SetStdoutBinary() {}
 bool StdoutIsConsole() { return isatty(STDOUT_FILENO) == 1; }
 
 bool StderrIsConsole() { return isatty(STDERR_FILENO) == 1; }
+
+bool WriteToStderr(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t put = write(STDERR_FILENO, text.data(), text.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+int StderrColumns() {
+    struct winsize size {};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
+}
 
 }  // namespace plat

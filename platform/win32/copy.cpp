@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/copy_watch.h"
 #include "platform/error.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/os_error.h"
@@ -27,6 +28,7 @@ bool CopyData(HANDLE in, HANDLE out) {
         }
         if (got == 0) return true;
         if (!WriteAll(out, buffer.get(), got)) return false;
+        NoteBlockCopied(got);
     }
 }
 

@@ -1,4 +1,4 @@
-// Win32 only: GetModuleFileNameW, GetCommandLineW and the C runtime's binary mode for standard output.
+// Win32 only: GetModuleFileNameW, GetCommandLineW, binary standard output, and the console of standard error.
 #include "platform/process.h"
 
 #include <fcntl.h>
@@ -54,6 +54,28 @@ bool StdoutIsConsole() {
 bool StderrIsConsole() {
     DWORD mode = 0;
     return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+bool WriteToStderr(std::string_view text) {
+    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(err, &mode)) {
+        const std::wstring w = win32::WideFromUtf8(text);
+        DWORD put = 0;
+        return WriteConsoleW(err, w.data(), static_cast<DWORD>(w.size()), &put, nullptr) != 0;
+    }
+    while (!text.empty()) {
+        DWORD put = 0;
+        if (!WriteFile(err, text.data(), static_cast<DWORD>(text.size()), &put, nullptr) || put == 0) return false;
+        text.remove_prefix(put);
+    }
+    return true;
+}
+
+int StderrColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info)) return 0;
+    return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
 }  // namespace plat

@@ -60,6 +60,9 @@ std::size_t HostPathLimit();
 // A file can be made unreadable to the program under test, in the same way
 // as a directory (CanMakeUnreadableDirectories).
 inline bool CanMakeUnreadableFiles() { return CanMakeUnreadableDirectories(); }
+// A program can be run with a pseudo-terminal as its standard output and
+// error (POSIX); the Windows tests start programs without a console.
+inline bool HasPseudoTerminals() { return !IsWindowsBuild(); }
 // Another program can hold a shared lock on a file that leaves it readable
 // to all (POSIX flock and fcntl read locks, which are advisory).
 inline bool HasReadLocks() { return !IsWindowsBuild(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 
 namespace tf {
 
@@ -94,6 +95,18 @@ std::string TreeOf(std::vector<std::string> lines) {
     std::string out;
     for (const auto& l : lines) out += l + "\n";
     return out;
+}
+
+std::string Summary(const Figures& f) {
+    return "Summary: files copied " + std::to_string(f.copied) + ", moved " + std::to_string(f.moved) +
+           ", deleted " + std::to_string(f.deleted) + ", compared " + std::to_string(f.compared) +
+           "; bytes copied " + std::to_string(f.bytes) + "; ERROR lines " + std::to_string(f.errors) +
+           ", WARNING lines " + std::to_string(f.warnings) + "; time T s";
+}
+
+std::string TimeBlanked(const std::string& text) {
+    static const std::regex time("(Summary: [^\\r\\n]*; time )[0-9]+\\.[0-9] s");
+    return std::regex_replace(text, time, "$1T s");
 }
 
 std::string D(const std::string& dir) { return "d " + dir + "/"; }

@@ -42,6 +42,15 @@ std::vector<std::string> Created(const std::string& dir);
 std::vector<std::string> SortedLines(const std::string& output);
 std::vector<std::string> Sorted(std::vector<std::string> lines);
 
+// The summary line of a run ("/s", and the last line on a console's standard
+// error) with these figures, its time shown as "T".
+struct Figures {
+    unsigned long long copied = 0, moved = 0, deleted = 0, compared = 0, bytes = 0, errors = 0, warnings = 0;
+};
+std::string Summary(const Figures& f);
+// The text with the time of every summary line in it replaced by "T".
+std::string TimeBlanked(const std::string& text);
+
 class TwinfoldTest : public ::testing::Test {
 protected:
     // Runs Twinfold with the scratch directory (or a directory in it) as the

@@ -13,6 +13,7 @@ void RunAbort(std::string_view message) {
     EndProgress();
     std::cout << "Program halted by RunAbort, with following error message:" << EndLine;
     std::cout << "  " << message << EndLine;
+    EndOfRun();
     std::cout.flush();
     std::exit(1);
 }

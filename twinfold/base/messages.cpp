@@ -6,6 +6,7 @@
 
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
+#include "twinfold/base/run_totals.h"
 #include "twinfold/base/text_helpers.h"
 
 // A console shows each line as it ends; a file or pipe takes the output in
@@ -40,12 +41,14 @@ int NormalExitCode() { return troublePrinted ? 2 : 0; }
 void RunWarning(std::string_view message) {
     SettleJobs();
     NoteTrouble();
+    CountTroubleLine(TroubleLine::Warning);
     std::cout << "WARNING: " << message << EndLine;
 }
 
 void RunError(std::string_view message) {
     SettleJobs();
     NoteTrouble();
+    CountTroubleLine(TroubleLine::Error);
     std::cout << "ERROR: " << message << EndLine;
 }
 

@@ -2,6 +2,7 @@
 // afterwards. A leaf header that both halves of the program use.
 #pragma once
 #include <string>
+#include <vector>
 
 struct RunOptions {
     bool Quiet = false;        // "/q": no per-file messages
@@ -13,10 +14,16 @@ struct RunOptions {
     bool CtrlZ = false;        // "/ctrlz"; "/nctrlz" clears
     bool Confirm = false;      // "/c"; "/nc" clears
     unsigned Jobs = 0;         // "/j#": workers; 0 the default, 1 none
+    std::vector<std::string> ExcludeMasks;  // "/x" masks: names left out of both lists
+    bool DryRun = false;       // "/n": print what would be done, change nothing
+    bool Summary = false;      // "/s": the summary line at the end
 };
 
 // The one record of the run.
 RunOptions& Options();
-// Whether "/r" followed by characters leaves out a subdirectory of this name
-// (by its first character, in either case).
+// Whether the walk leaves out a subdirectory of this name: "/r" followed by
+// characters (by its first character, in either case), or an excluded name.
 bool SkipsSubdir(const std::string& name);
+// Whether a "/x" mask matches the name (Windows wildcard rules): such files
+// and subdirectories are left out of both lists, as system entries are.
+bool Excluded(const std::string& name);

@@ -95,6 +95,7 @@ int TwinfoldMain(int argc, char** argv) {
         ReadControlFile(args);
     else
         ReadDirectArgs(args);
+    StartProgress();
     const unsigned workers = WorkerCount();
     ShowWorkerCount(workers);
     StartWorkers(workers);
@@ -106,7 +107,7 @@ int TwinfoldMain(int argc, char** argv) {
     }
     SettleJobs();
     StopWorkers();
-    EndProgress();
+    EndOfRun();
     std::cout.flush();
     return NormalExitCode();
 }

@@ -17,6 +17,7 @@
 #include "twinfold/command/markers.h"
 #include "twinfold/command/read_ahead.h"
 #include "twinfold/lists/dir_touches.h"
+#include "twinfold/lists/dry_run.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
 
@@ -311,7 +312,13 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
 void RemoveSideDir(const FileList& list) {
     SettleJobs();
     const std::string dir = WithoutTrailingSeparator(list.MyPath);
-    if (!plat::RemoveDir(dir)) return;
-    NoteDirMadeOrRemoved(dir);
+    if (Options().DryRun) {
+        // The current directory or a drive's own is never removed.
+        if (dir.empty() || dir.back() == ':' || !EmptyAfterDryRun(list.MyPath)) return;
+        NoteGoneInDryRun(dir);
+    } else {
+        if (!plat::RemoveDir(dir)) return;
+        NoteDirMadeOrRemoved(dir);
+    }
     std::cout << "Deleting directory " << dir << EndLine;
 }

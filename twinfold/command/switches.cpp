@@ -57,6 +57,18 @@ bool IsWorkerSwitch(const std::string& arg) {
     return true;
 }
 
+// "/x" and masks separated by ";": each one adds to those of earlier "/x" switches.
+void AddExcludeMasks(const std::string& masks) {
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = masks.find(';', from);
+        const std::string mask = masks.substr(from, end == std::string::npos ? end : end - from);
+        if (!mask.empty()) Options().ExcludeMasks.push_back(mask);
+        if (end == std::string::npos) return;
+        from = end + 1;
+    }
+}
+
 }  // namespace
 
 bool ParseSwitch(const std::string& arg) {
@@ -88,6 +100,12 @@ bool ParseSwitch(const std::string& arg) {
         o.Confirm = true;
     } else if (EqualNoCase(arg, "/nc")) {
         o.Confirm = false;
+    } else if (StartsWith(arg, "/x") && arg.size() > 2) {
+        AddExcludeMasks(arg.substr(2));
+    } else if (EqualNoCase(arg, "/n")) {
+        o.DryRun = true;
+    } else if (EqualNoCase(arg, "/s")) {
+        o.Summary = true;
     } else {
         return false;
     }

@@ -147,3 +147,55 @@ TEST(ParseSwitch, WorkerSwitchTakesANumberAndOnlyANumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// "/x" and at least one character: masks separated by ";", added up over the switches.
+TEST(ParseSwitch, ExcludeSwitchesAddUpTheirMasks) {
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> masks, markers;
+    } cases[] = {
+        {{"/x*.tmp"}, {"*.tmp"}, {}},
+        {{"/x*.tmp;Thumbs.db;node_modules"}, {"*.tmp", "Thumbs.db", "node_modules"}, {}},
+        {{"/xa", "/q", "/xb;;c;"}, {"a", "b", "c"}, {}},
+        {{"/x;"}, {}, {}},
+        {{"/x"}, {}, {"/x"}},
+        {{"/X*.tmp"}, {}, {"/X*.tmp"}},
+    };
+    for (const auto& c : cases) {
+        const RunOptions o = Read(c.args);
+        EXPECT_EQ(o.ExcludeMasks, c.masks) << c.args[0];
+        EXPECT_EQ(Plan().Modifiers, c.markers) << c.args[0];
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// "/n" alone is the dry run; the words that begin with it stay what they were.
+TEST(ParseSwitch, DryRunIsTheWordAlone) {
+    const struct {
+        std::vector<std::string> args;
+        bool dryRun, recurse;
+        std::vector<std::string> markers;
+    } cases[] = {
+        {{}, false, false, {}},
+        {{"/n"}, true, false, {}},
+        {{"/N"}, true, false, {}},
+        {{"/r", "/n"}, true, true, {}},
+        {{"/nr"}, false, false, {}},
+        {{"/nx"}, false, false, {"/nx"}},
+        {{"/n1"}, false, false, {"/n1"}},
+        {{"n"}, false, false, {"n"}},
+    };
+    for (const auto& c : cases) {
+        const RunOptions o = Read(c.args);
+        EXPECT_EQ(o.DryRun, c.dryRun) << (c.args.empty() ? "" : c.args[0]);
+        EXPECT_EQ(o.Recurse, c.recurse) << (c.args.empty() ? "" : c.args[0]);
+        EXPECT_EQ(Plan().Modifiers, c.markers);
+    }
+}
+
+}  // namespace

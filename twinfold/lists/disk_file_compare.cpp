@@ -11,6 +11,7 @@
 
 #include "platform/file_io.h"
 #include "twinfold/base/halt.h"
+#include "twinfold/base/progress.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
 
@@ -216,6 +217,7 @@ CompareOutcome CompareFileContents(const std::string& first, std::uint64_t first
 
 CompareResult ReportCompare(const std::string& first, const std::string& second, const CompareOutcome& outcome) {
     if (!Options().Quiet) std::cout << "Comparing file " << first << " with " << second << EndLine;
+    NoteFileDone(FileDone::Compared);
     if (outcome.result == ContentsUnreadable) RunWarning2("Could not read file ", outcome.unreadable);
     if (outcome.extraNotCtrlZ) std::cout << "Failed to match because extra char not CtrlZ." << EndLine;
     return outcome.result;

@@ -9,9 +9,11 @@
 #include "platform/file_system.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
+#include "twinfold/base/progress.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/dir_touches.h"
+#include "twinfold/lists/dry_run.h"
 #include "twinfold/lists/list_paths.h"
 
 namespace {
@@ -53,6 +55,18 @@ struct CopyPaths {
     std::string target;
 };
 
+// The copy shows on the progress line while it runs.
+bool CopyWatched(const CopyPaths& p, const CopyTarget& to) {
+    const FileInFlight flight(p.source);
+    return plat::CopyOneFile(p.source, p.target, to.listed, to.flush);
+}
+
+// A move to another file system copies.
+bool MoveWatched(const std::string& source, const std::string& target, const plat::ListedTarget& listed) {
+    const FileInFlight flight(source);
+    return plat::MoveOneFile(source, target, listed);
+}
+
 void CopyingLine(const CopyPaths& p, std::ostream& out) {
     if (!Options().Quiet) out << "Copying " << p.source << " to " << p.target << EndLine;
 }
@@ -63,7 +77,7 @@ bool AfterFailedAttempt(const CopyPaths& p, const CopyTarget& to, std::ostream& 
     if (!DirectoryIsThere()) {
         const std::string missing = TargetDirectoryOf(p.target);
         out << "Creating target directory " << missing << EndLine;
-        if (MakeDirectoryPath(missing, out) == 0 && plat::CopyOneFile(p.source, p.target, to.listed, to.flush))
+        if (MakeDirectoryPath(missing, out) == 0 && CopyWatched(p, to))
             return true;
     }
     out << "ERROR: Unable to copy file " << p.source << EndLine << '\a' << std::flush;
@@ -73,12 +87,14 @@ bool AfterFailedAttempt(const CopyPaths& p, const CopyTarget& to, std::ostream& 
 bool CopyInSteps(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
     CopyingLine(p, out);
     ClearLeftoversOnce(to.dir);
-    if (plat::CopyOneFile(p.source, p.target, to.listed, to.flush)) return true;
+    if (CopyWatched(p, to)) return true;
     return AfterFailedAttempt(p, to, out);
 }
 
+// Follows every "ERROR: Unable to copy file " line.
 bool Failed() {
     NoteTrouble();
+    CountTroubleLine(TroubleLine::Error);
     if (Options().Terminate) RunAbort("Copy error.");
     return false;
 }
@@ -94,7 +110,7 @@ Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, uns
         if (!ok) {
             // The run made a directory since the work was handed out: where
             // one thread copies, the attempt came after it.
-            ok = DirsMade() != dirsMadeBefore && plat::CopyOneFile(p.source, p.target, to.listed, to.flush);
+            ok = DirsMade() != dirsMadeBefore && CopyWatched(p, to);
             if (!ok) {
                 plat::SetError(error);
                 ok = AfterFailedAttempt(p, to, std::cout);
@@ -116,8 +132,14 @@ void DiskFileDelete(const std::string& dir, const std::string& name) {
     SettleJobs();
     const std::string source = dir + name;
     if (!Options().Quiet) std::cout << "Deleting " << source << EndLine;
+    // A dry run counts what it would have done, as it prints it.
+    if (Options().DryRun) {
+        NoteFileDone(FileDone::Deleted);
+        return NoteGoneInDryRun(source);
+    }
     NoteTouched(dir);
     if (!plat::EraseFile(source)) RunAbort2("Error deleting file ", source);
+    NoteFileDone(FileDone::Deleted);
 }
 
 int MakeDirectoryPath(const std::string& path) {
@@ -127,6 +149,12 @@ int MakeDirectoryPath(const std::string& path) {
 
 bool DiskFileCopy(const std::string& dir, const std::string& name, const CopyTarget& to) {
     SettleJobs();
+    // A dry run takes every copy for done: it makes no target directory and
+    // prints none of the lines of making one.
+    if (Options().DryRun) {
+        CopyingLine(CopyPaths{dir + name, to.dir + to.name}, std::cout);
+        return true;
+    }
     NoteTouched(to.dir);
     if (CopyInSteps(CopyPaths{dir + name, to.dir + to.name}, to, std::cout)) return true;
     return Failed();
@@ -138,7 +166,7 @@ bool DiskFileCopy(const std::string& dir, const std::string& name, const std::st
 
 void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const CopyTarget& to,
                          TargetDirState state, std::function<void(bool)> done) {
-    if (!Workers()) {
+    if (!Workers() || Options().DryRun) {
         const bool ok = DiskFileCopy(dir, name, to);
         if (done) done(ok);
         return;
@@ -165,7 +193,7 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
     ClearLeftoversOnce(to.dir);
     const std::uint64_t dirsMade = DirsMade();
     HandOut([=] {
-        const bool copied = plat::CopyOneFile(p.source, p.target, to.listed, to.flush);
+        const bool copied = CopyWatched(p, to);
         const unsigned error = copied ? 0 : plat::LastError();
         // Under "/t" a failure may end the run: nothing more starts until it
         // is taken in.
@@ -179,8 +207,13 @@ void DiskFileMove(const std::string& dir, const std::string& name, const CopyTar
     const std::string source = dir + name;
     const std::string target = to.dir + to.name;
     if (!Options().Quiet) std::cout << "Moving " << source << " to " << target << EndLine;
+    if (Options().DryRun) {
+        NoteFileDone(FileDone::Moved);
+        return NoteGoneInDryRun(source);
+    }
     ClearLeftoversOnce(to.dir);
     NoteTouched(dir);
     NoteTouched(to.dir);
-    if (!plat::MoveOneFile(source, target, to.listed)) RunAbort2("Error Moveing file ", source);
+    if (!MoveWatched(source, target, to.listed)) RunAbort2("Error Moveing file ", source);
+    NoteFileDone(FileDone::Moved);
 }

@@ -59,6 +59,8 @@ bool ShouldAct(const FileList& list, std::string_view actionWord, int index,
                std::istream& answers) {
     const FileInf& entry = list.Files[static_cast<std::size_t>(index)];
     if (!entry.Marked) return false;
+    // A dry run draws nothing and asks nothing: every marked file counts as chosen.
+    if (Options().DryRun) return true;
     const int r = std::rand() % 1000;
     if (r > 1000.0 * static_cast<double>(Options().PtoUse)) return false;
     if (!Options().Confirm) return true;
@@ -109,7 +111,7 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
         const auto size = static_cast<std::uint64_t>(entry.Size);
         std::function<void(bool)> done = [keep, size](bool ok) {
             if (keep) keep->Copied = ok;
-            if (ok) NoteFileDone(size);
+            if (ok) NoteFileDone(FileDone::Copied, size);
         };
         DiskFileCopyInOrder(MyPath, entry.Name, target, state, std::move(done));
         state = TargetDirState::Listed;
@@ -144,5 +146,6 @@ void Disk_FileList::CopyFrom(const std::string& fileSet) {
     const Disk_FileList source(fileSet);
     SeenNames seen;
     for (const FileInf& entry : source.Files)
-        if (seen.First(entry.Name)) DiskFileCopy(source.MyPath, entry.Name, MyPath);
+        if (seen.First(entry.Name) && DiskFileCopy(source.MyPath, entry.Name, MyPath))
+            NoteFileDone(FileDone::Copied, static_cast<std::uint64_t>(entry.Size));
 }

@@ -341,3 +341,30 @@ TEST_F(FileOpsTest, MoveBetweenDrivesDeletesOnlyWhatItCopied) {
 }
 
 }  // namespace
+
+namespace {
+
+class DryRunOps : public FileOpsTest {};
+
+// The move between drives prints its copy pass and its delete pass as a real
+// run does, and touches neither side.
+TEST_F(DryRunOps, MoveBetweenDrivesPrintsBothPassesAndChangesNothing) {
+    Source("a", "A");
+    Source("b", "B");
+    Options().DryRun = true;
+    Options().Confirm = true;
+    Disk_FileList list(S());
+    list.SetAllMarks(1);
+    std::string expected;
+    for (const auto& f : list.Files) expected += Copying(S(f.Name), T(f.Name));
+    for (const auto& f : list.Files) expected += "Deleting " + S(f.Name) + "\n";
+    lt::CinFeed feed("");
+    lt::CoutCapture out;
+    list.MoveByCopyThenDelete(T());
+    EXPECT_EQ(out.Text(), expected);
+    EXPECT_EQ(ts::ReadFile(S("a")), "A");
+    EXPECT_EQ(ts::ReadFile(S("b")), "B");
+    EXPECT_FALSE(ts::Exists(T()));
+}
+
+}  // namespace

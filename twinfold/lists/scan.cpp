@@ -10,6 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/wildcard.h"
 #include "twinfold/base/halt.h"
+#include "twinfold/base/run_options.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
 
@@ -63,12 +64,14 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
                  const std::string& literal, FileList& list) {
     bool literalDir = false;
     for (; pending || search.Next(entry); pending = false) {
+        const bool excluded = Excluded(entry.name);
         if ((entry.attributes & LeftOut) == 0) {
+            if (excluded) continue;
             list.Files.push_back(EntryFrom(entry));
             continue;
         }
         literalDir = literalDir || ((entry.attributes & plat::AttrDirectory) && entry.name == literal);
-        if (noteSubdirs && IsWalkable(entry)) {
+        if (noteSubdirs && IsWalkable(entry) && !excluded) {
             list.Subdirs.push_back(entry.name);
             list.SubdirIds.push_back(entry.identity);
         }

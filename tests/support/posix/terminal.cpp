@@ -1,0 +1,97 @@
+// POSIX side of the terminal runner: posix_openpt, fork and poll.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/support/run.h"
+#include "tests/support/terminal.h"
+
+namespace ts {
+
+namespace {
+
+int OpenTerminal(std::string& slaveName) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) throw std::runtime_error("posix_openpt");
+    slaveName = ptsname(master);
+    return master;
+}
+
+[[noreturn]] void StartChild(const std::string& slaveName, int pipeWrite, OnTerminal which, const std::string& cwd,
+                             const std::string& program, const std::vector<std::string>& args) {
+    setsid();
+    const int slave = open(slaveName.c_str(), O_RDWR);
+    if (slave < 0) _exit(127);
+    ioctl(slave, TIOCSCTTY, 0);
+    struct winsize size {};
+    size.ws_row = 24;
+    size.ws_col = static_cast<unsigned short>(TerminalColumns);
+    ioctl(slave, TIOCSWINSZ, &size);
+    dup2(slave, 0);
+    dup2(which == OnTerminal::ErrorOnly ? pipeWrite : slave, 1);
+    dup2(which == OnTerminal::OutputOnly ? pipeWrite : slave, 2);
+    close(slave);
+    close(pipeWrite);
+    ExecIn(cwd, program, args);
+}
+
+bool EndsInQuestion(const std::string& text) { return text.size() >= 2 && text.compare(text.size() - 2, 2, "? ") == 0; }
+
+}  // namespace
+
+TerminalRun RunOnTerminal(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                          OnTerminal which, const std::vector<std::string>& answers, int pauseMs) {
+    std::string slaveName;
+    const int master = OpenTerminal(slaveName);
+    int piped[2];
+    if (pipe(piped) != 0) throw std::runtime_error("pipe");
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork");
+    if (pid == 0) {
+        close(master);
+        close(piped[0]);
+        StartChild(slaveName, piped[1], which, cwd, program, args);
+    }
+    close(piped[1]);
+    signal(SIGPIPE, SIG_IGN);
+    TerminalRun r;
+    std::size_t typed = 0;
+    int open[2] = {master, piped[0]};
+    char buf[65536];
+    while (open[0] >= 0 || open[1] >= 0) {
+        struct pollfd fds[2] = {{open[0], POLLIN, 0}, {open[1], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (open[i] < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            const ssize_t got = read(open[i], buf, sizeof buf);
+            // A terminal whose other end closed answers EIO.
+            if (got <= 0) {
+                close(open[i]);
+                open[i] = -1;
+                continue;
+            }
+            (i == 0 ? r.terminal : r.piped).append(buf, static_cast<std::size_t>(got));
+        }
+        const std::string& shown = which == OnTerminal::ErrorOnly ? r.piped : r.terminal;
+        if (typed < answers.size() && open[0] >= 0 && EndsInQuestion(shown)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            const std::string& answer = answers[typed++];
+            if (write(open[0], answer.data(), answer.size()) != static_cast<ssize_t>(answer.size()))
+                throw std::runtime_error("write to terminal");
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+}  // namespace ts

@@ -91,7 +91,9 @@ TEST_F(ReadFailure, AMissingSourceOrDeletionSideIsAnErrorAndAMissingTargetIsEmpt
         {{Rel("nodrive/Data/"), "bk", "Delete1", "All1"}, {CouldNotRead("nodrive/Data/*.*")}, 2},
         {{Rel("nodrive/Data/"), "bk", "Update2", "/r", "/q"}, {CouldNotRead("nodrive/Data/*.*")}, 2},
         {{Rel("nodrive/Data/"), "bk", "Move1", "All1"}, {CouldNotRead("nodrive/Data/*.*")}, 2},
-        {{Rel("nodrive/Data/"), "bk", "ListB", "AllB"}, Listing(Rel("bk/") + "*.*", {"b.txt"}), 0},
+        {{Rel("nodrive/Data/"), "bk", "ListB", "AllB"},
+         Args{"WARNING: " + Rel("nodrive/Data/") + " does not exist; taken as empty"} + Listing(Rel("bk/") + "*.*", {"b.txt"}),
+         2},
     };
     for (const Case& c : cases) {
         const auto r = Run(c.args);

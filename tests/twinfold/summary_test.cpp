@@ -38,6 +38,10 @@ TEST_F(SummarySwitch, TheLastLineCountsWhatTheRunDid) {
         {{one, two, "Copy1", "All1", "/q", "/S"}, {}, {.copied = 2, .bytes = 5}, 0},
         {{one, two, "Move1", "Only1", "/s"}, {"Moving " + one + "a.txt to " + Rel("two/a.txt")}, {.moved = 1}, 0},
         {{one, two, "Del2", "Only2", "/s"}, {"Deleting " + Rel("two/b.txt")}, {.deleted = 1}, 0},
+        // A dry run counts what it would have done.
+        {{one, two, "Copy1", "All1", "/n", "/s"}, copies, {.copied = 2, .bytes = 5}, 0},
+        {{one, two, "Move1", "Only1", "/n", "/s"}, {"Moving " + one + "a.txt to " + Rel("two/a.txt")}, {.moved = 1}, 0},
+        {{one, two, "Del2", "Only2", "/n", "/s"}, {"Deleting " + Rel("two/b.txt")}, {.deleted = 1}, 0},
         {{one, two, "List1", "ByteMatches", "/s"},
          Names{"Comparing file " + one + "c.txt with " + Rel("two/c.txt")} + Listing(one + "*.*", {"c.txt"}),
          {.compared = 1},

@@ -79,6 +79,8 @@ void ImplementAction(const std::string& w, FileList& list1, FileList& list2) {
     }
 }
 
+bool IsListing(const std::string& w) { return !w.empty() && EqualNoCase(w.substr(0, w.size() - 1), "List"); }
+
 bool MissingSideIsEmpty(const std::string& w, int side) {
     if (EqualsEither(w, "Update1", "Up1")) return side == 1;
     if (EqualsEither(w, "Update2", "Up2")) return side == 2;

@@ -18,3 +18,5 @@ void ActOf(const std::string& base, FileList& acting, FileList& other);
 // files are copied or moved into; never for a source, nor for either side of
 // a deletion (nor for a word that is no action).
 bool MissingSideIsEmpty(const std::string& action, int side);
+// Whether the action word is a listing ("List" and a suffix).
+bool IsListing(const std::string& action);

@@ -68,6 +68,13 @@ bool MayActOn(const FileList& list, bool missingIsEmpty) {
     return false;
 }
 
+// A listing takes a missing top-level side as empty and says so: a mistyped
+// side would otherwise list the other side's files as if they were lost.
+void WarnOfMissingSide(const FileList& list) {
+    if (list.ReadResult == ListRead::Missing && IsListing(Plan().Action))
+        RunWarning2(list.MyPath, " does not exist; taken as empty");
+}
+
 bool MissingIsEmpty(int side, FoundOn found) {
     if (found == FoundOn::Neither) return MissingSideIsEmpty(Plan().Action, side);
     // The scan that found the subdirectory showed it there.
@@ -83,6 +90,10 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
     ReadSideAhead(t2);
     const auto list1 = TakeList(t1);
     const auto list2 = TakeList(t2);
+    if (found == FoundOn::Neither) {
+        WarnOfMissingSide(*list1);
+        WarnOfMissingSide(*list2);
+    }
     const bool readable1 = MayActOn(*list1, MissingIsEmpty(1, found));
     const bool readable2 = MayActOn(*list2, MissingIsEmpty(2, found));
     if (!readable1 || !readable2) return;

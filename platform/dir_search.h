@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_time.h"
+#include "platform/file_time.h"
 
 namespace plat {
 
@@ -56,7 +56,7 @@ struct DirEntry {
     std::string name;  // long name, no directory part
     std::uint64_t size = 0;
     unsigned attributes = 0;
-    DosDateTime lastWrite;  // local time
+    FileTime lastWrite;  // UTC, as the file system keeps it
     FileIdentity identity;  // POSIX: where a link leads, as size and time
 };
 

@@ -175,25 +175,31 @@ TEST(DirSearch, ReportsAttributesSizeAndLocalLastWriteTime) {
     const plat::DirEntry* plain = Find(entries, "plain.txt");
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->size, 5u);
-    const plat::DosDateTime expected = plat::PackDosDateTime({2001, 2, 3, 4, 5, 6});
-    EXPECT_EQ(plain->lastWrite.date, expected.date);
-    EXPECT_EQ(plain->lastWrite.time, expected.time);
+    EXPECT_EQ(plain->lastWrite, plat::FileTimeFromUnix(ts::UnixTimeOfLocal(2001, 2, 3, 4, 5, 7), 0));
 }
 
-TEST(DirSearch, ClampsTimesOutsideTheDosRange) {
+TEST(DirSearch, GivesTimesBeyondTheDosRangeInFull) {
     ts::TempDir dir;
-    Touch(dir / "old.txt");
-    Touch(dir / "future.txt");
-    ts::SetTime(dir / "old.txt", 1975, 5, 5, 12, 0, 0);
-    ts::SetTime(dir / "future.txt", 2110, 5, 5, 12, 0, 0);
+    const struct {
+        const char* name;
+        plat::CivilTime utc;
+    } cases[] = {
+        {"1965.txt", {1965, 5, 5, 12, 0, 0}},
+        {"1975.txt", {1975, 5, 5, 12, 0, 0}},
+        {"2200.txt", {2200, 5, 5, 12, 0, 0}},
+        {"2300.txt", {2300, 5, 5, 12, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        Touch(dir / c.name);
+        const plat::FileTime t = plat::FileTimeFromUtc(c.utc);
+        ts::SetUnixTime(dir / c.name, t.ticks / plat::TicksPerSecond - 11644473600);
+    }
     const auto entries = Search(dir / "*.txt");
-    const plat::DirEntry* old = Find(entries, "old.txt");
-    const plat::DirEntry* future = Find(entries, "future.txt");
-    ASSERT_TRUE(old && future);
-    EXPECT_EQ(old->lastWrite.date, plat::PackDosDateTime({1980, 1, 1, 0, 0, 0}).date);
-    EXPECT_EQ(old->lastWrite.time, 0u);
-    EXPECT_EQ(future->lastWrite.date, plat::PackDosDateTime({2107, 12, 31, 23, 59, 58}).date);
-    EXPECT_EQ(future->lastWrite.time, plat::PackDosDateTime({2107, 12, 31, 23, 59, 58}).time);
+    for (const auto& c : cases) {
+        const plat::DirEntry* e = Find(entries, c.name);
+        ASSERT_TRUE(e) << c.name;
+        EXPECT_EQ(e->lastWrite, plat::FileTimeFromUtc(c.utc)) << c.name;
+    }
 }
 
 TEST(DirSearch, ReportsSizesBeyondFourGigabytes) {

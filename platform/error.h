@@ -13,7 +13,7 @@ void SetError(unsigned code);
 unsigned MapErrno(int err);
 
 namespace err {
-constexpr unsigned FileNotFound = 2, PathNotFound = 3, TooManyOpenFiles = 4,
+constexpr unsigned InvalidFunction = 1, FileNotFound = 2, PathNotFound = 3, TooManyOpenFiles = 4,
                    AccessDenied = 5, InvalidHandle = 6, NotEnoughMemory = 8,
                    InvalidData = 13, NotSameDevice = 17, NoMoreFiles = 18,
                    WriteProtect = 19, GeneralFailure = 31, SharingViolation = 32,

@@ -1,7 +1,8 @@
 // Files read and written as raw bytes. Opening answers false and leaves the
 // error number for LastError(); so do failing reads, writes and closes.
 // Open errors: 2 no such file, 3 no such directory on the way, 5 access denied
-// (also a directory opened as a file), 32 sharing violation (Windows).
+// (also a directory opened as a file), 32 sharing violation (Windows), 1 no
+// regular file (ReadListed).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +25,9 @@ public:
         Read,    // existing file, reading
         Create,  // create or truncate, writing
         Append,  // existing file, writing at its end
-        // Reading a file that a listing showed as a file: not tested for
-        // being a directory (POSIX: reading a directory fails).
+        // Reading a file that a listing showed as a file: anything else by
+        // now (a pipe, a device, a directory) fails at once with error 1,
+        // and the open never waits (a pipe without a writer).
         ReadListed,
     };
     File() = default;

@@ -37,14 +37,16 @@
 // target, or the file to delete, is read-only or a directory; 32 copy source
 // and target are the same file; 112 the disk is full; 183 MakeDir on an
 // existing name; 145 RemoveDir on a directory that is not empty; 80 the
-// target's name is taken or no longer leads to the listed file.
+// target's name is taken or no longer leads to the listed file; 1 the source
+// is no regular file by now (a pipe or a device: it is never read, and its
+// open does not wait for a writer).
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/dir_search.h"
-#include "platform/dos_time.h"
+#include "platform/file_time.h"
 
 namespace plat {
 
@@ -59,7 +61,7 @@ std::optional<unsigned> GetAttributes(const std::string& path);
 // A file as a directory listing showed it.
 struct ListedFile {
     std::uint64_t size = 0;
-    DosDateTime lastWrite;  // local time
+    FileTime lastWrite;
 };
 // The target of a copy or move: nothing (create it) or the file listed there.
 using ListedTarget = std::optional<ListedFile>;

@@ -21,7 +21,7 @@ bool HandsOverRawCommandLine() { return ts::IsWindowsBuild(); }
 std::string Tree(const ts::TempDir& dir) { return ts::DumpTree(dir.Path()); }
 
 plat::ListedTarget Listed(std::uint64_t size, int year, int month, int day, int hour, int minute, int second) {
-    return plat::ListedFile{size, plat::PackDosDateTime({year, month, day, hour, minute, second})};
+    return plat::ListedFile{size, plat::FileTimeFromUnix(ts::UnixTimeOfLocal(year, month, day, hour, minute, second), 0)};
 }
 
 // The file at path as a listing shows it now, or nothing.

@@ -299,9 +299,7 @@ bool Unchanged(const struct stat& before, const struct stat& after) {
 }
 
 bool StillListed(const struct stat& st, const ListedFile& listed) {
-    const DosDateTime t = DosTimeOf(st);
-    return static_cast<std::uint64_t>(st.st_size) == listed.size && t.date == listed.lastWrite.date &&
-           t.time == listed.lastWrite.time;
+    return static_cast<std::uint64_t>(st.st_size) == listed.size && LastWriteOf(st) == listed.lastWrite;
 }
 
 Fd CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
@@ -330,16 +328,19 @@ bool CopyViaTemporary(const std::string& source, const std::string& target, cons
                       Flush flush, struct stat* copied) {
     const auto src = PlaceOf(source);
     if (!src) return false;
-    const Fd in(openat(src->Dir(), src->leaf.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened so that a pipe without a writer cannot hold the copy up; only
+    // a regular file is copied (a device would give data without end).
+    const Fd in(openat(src->Dir(), src->leaf.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat st;
     if (!in.valid() || fstat(in.get(), &st) != 0) {
         CaptureErrno(source);
         return false;
     }
-    if (S_ISDIR(st.st_mode)) {
-        SetError(err::AccessDenied);
+    if (!S_ISREG(st.st_mode)) {
+        SetError(S_ISDIR(st.st_mode) ? err::AccessDenied : err::InvalidFunction);
         return false;
     }
+    fcntl(in.get(), F_SETFL, fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
     const auto dst = PlaceOf(target);
     if (!dst) return false;
     for (;;) {

@@ -123,7 +123,7 @@ bool DirSearch::Next(DirEntry& entry) {
         entry.name = d->d_name;
         entry.size = static_cast<std::uint64_t>(st.st_size);
         entry.attributes = posix::AttributesOf(st, entry.name) | (dirLink ? AttrReparse : 0u);
-        entry.lastWrite = posix::DosTimeOf(st);
+        entry.lastWrite = posix::LastWriteOf(st);
         entry.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
         impl_->foundAny = true;
         return true;

@@ -24,8 +24,9 @@ bool File::Open(const std::string& path, Mode mode) {
     if (IsOpen()) Close();
     int flags = O_CLOEXEC;
     switch (mode) {
-    case Mode::Read:
-    case Mode::ReadListed: flags |= O_RDONLY; break;
+    case Mode::Read: flags |= O_RDONLY; break;
+    // A pipe waiting for a writer must not hold the open up.
+    case Mode::ReadListed: flags |= O_RDONLY | O_NONBLOCK | O_NOCTTY; break;
     case Mode::Create: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case Mode::Append: flags |= O_WRONLY | O_APPEND; break;
     }
@@ -41,6 +42,14 @@ bool File::Open(const std::string& path, Mode mode) {
     if (mode == Mode::Read && fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
         SetError(err::AccessDenied);
         return false;
+    }
+    if (mode == Mode::ReadListed) {
+        if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            SetError(err::InvalidFunction);
+            return false;
+        }
+        // Some file systems (FUSE) hand the flag on to reads.
+        fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     }
     handle_ = fd.release();
     return true;

@@ -93,6 +93,10 @@ bool MoveFile(const std::string& source, const std::string& target, const Listed
         CaptureErrno(source);
         return false;
     }
+    if (!S_ISREG(from.st_mode)) {
+        SetError(S_ISDIR(from.st_mode) ? err::AccessDenied : err::InvalidFunction);
+        return false;
+    }
     bool exists = false;
     if (!CheckTarget(from, *dst, listed, exists)) return false;
     Step step = Step::Done;

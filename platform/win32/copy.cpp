@@ -145,8 +145,7 @@ bool Unchanged(const BY_HANDLE_FILE_INFORMATION& before, const BY_HANDLE_FILE_IN
 }
 
 bool StillListed(const BY_HANDLE_FILE_INFORMATION& info, const ListedFile& listed) {
-    const DosDateTime t = LocalDosTime(info.ftLastWriteTime);
-    return SizeOf(info) == listed.size && t.date == listed.lastWrite.date && t.time == listed.lastWrite.time;
+    return SizeOf(info) == listed.size && FileTimeOf(info.ftLastWriteTime) == listed.lastWrite;
 }
 
 bool CopyViaTemporary(const std::string& source, const std::string& target, const ListedTarget& listed,
@@ -157,6 +156,10 @@ bool CopyViaTemporary(const std::string& source, const std::string& target, cons
     BY_HANDLE_FILE_INFORMATION src;
     if (!in.ok() || !GetFileInformationByHandle(in.get(), &src)) {
         CaptureLastError();
+        return false;
+    }
+    if (GetFileType(in.get()) != FILE_TYPE_DISK) {
+        SetError(err::InvalidFunction);
         return false;
     }
     TargetState was;

@@ -60,7 +60,7 @@ bool DirSearch::Next(DirEntry& entry) {
     entry.size = (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
     // FILE_ATTRIBUTE_REPARSE_POINT is AttrReparse.
     entry.attributes = d.dwFileAttributes;
-    entry.lastWrite = win32::LocalDosTime(d.ftLastWriteTime);
+    entry.lastWrite = win32::FileTimeOf(d.ftLastWriteTime);
     return true;
 }
 

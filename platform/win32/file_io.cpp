@@ -27,6 +27,10 @@ bool File::Open(const std::string& path, Mode mode) {
         win32::CaptureLastError();
         return false;
     }
+    if (mode == Mode::ReadListed && GetFileType(h.get()) != FILE_TYPE_DISK) {
+        SetError(err::InvalidFunction);
+        return false;
+    }
     if (mode == Mode::Append && SetFilePointer(h.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
         GetLastError() != NO_ERROR) {
         win32::CaptureLastError();

@@ -64,6 +64,11 @@ std::chrono::microseconds TimeOfRun(const std::string& program, const std::vecto
 // or nothing.
 std::optional<std::string> OtherFileSystemThan(const std::string& path);
 
+// Puts a pipe (FIFO) or a link to a device in place of the file at path;
+// false when the system offers no way to do that.
+enum class SpecialFile { Pipe, LinkToZero, LinkToRandom };
+bool ReplaceWithSpecialFile(const std::string& path, SpecialFile kind);
+
 // Makes path an ordinary file of size 0 that the tests' programs list but
 // cannot open; false when the system offers no way to do that.
 bool MakeUnreadableFile(const std::string& path);

@@ -34,6 +34,9 @@ inline bool CanRedirectInBatchFiles() { return HasCommandInterpreter(); }
 inline bool NamesIgnoreCase() { return IsWindowsBuild(); }
 // A file can carry a hidden attribute apart from its name (Windows).
 inline bool HasHiddenAttribute() { return IsWindowsBuild(); }
+// A tree can hold pipes (FIFOs) and links to devices such as /dev/zero, and
+// the program sees them as what they are (POSIX).
+inline bool HasPipesAndDevices() { return !IsWindowsBuild(); }
 // A name may hold "*" and "?" (POSIX); Windows refuses them.
 inline bool NamesMayHoldWildcards() { return !IsWindowsBuild(); }
 // A directory search tells each entry's device and inode (POSIX); a Windows

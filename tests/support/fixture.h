@@ -37,6 +37,26 @@ void MakeDirs(const std::string& path);
 // Sets the last-write time, given as local time.
 void SetTime(const std::string& path, int year, int month, int day, int hour, int minute,
              int second);
+// The instant of a local time, in seconds since 1970-01-01 00:00:00 UTC, as
+// SetTime takes it.
+std::int64_t UnixTimeOfLocal(int year, int month, int day, int hour, int minute, int second);
+// Sets the last-write time to an instant, given in seconds since 1970 (UTC),
+// so that a test can name either of the two instants of a local hour that
+// the end of summer time repeats.
+void SetUnixTime(const std::string& path, std::int64_t seconds);
+// The time zone of the tests' process and of the programs it runs (POSIX: TZ)
+// for the life of the object.
+class TimeZone {
+public:
+    explicit TimeZone(const std::string& zone);
+    ~TimeZone();
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    bool had_ = false;
+    std::string saved_;
+};
 // Local time of the last write, as "YYYY-MM-DD hh:mm:ss".
 std::string TimeOf(const std::string& path);
 void SetReadOnly(const std::string& path, bool readOnly);

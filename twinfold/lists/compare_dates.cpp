@@ -2,18 +2,17 @@
 
 namespace {
 
-int Order(int a, int b) { return a < b ? 1 : (a > b ? -1 : 0); }
-
-int SecondsOfDay(const FileInf& f) { return f.Hour * 3600 + f.Minute * 60 + f.Second; }
+// Whether later lies more than the tolerance after earlier; the difference is
+// taken without sign, so that times at either end of the line do not overflow.
+bool FarAfter(std::int64_t later, std::int64_t earlier) {
+    constexpr auto tolerance = static_cast<std::uint64_t>(DateTolerance * plat::TicksPerSecond);
+    return later > earlier && static_cast<std::uint64_t>(later) - static_cast<std::uint64_t>(earlier) > tolerance;
+}
 
 }  // namespace
 
 int CompareDates(const FileInf& a, const FileInf& b) {
-    if (int r = Order(a.Year, b.Year)) return r;
-    if (int r = Order(a.Month, b.Month)) return r;
-    if (int r = Order(a.Day, b.Day)) return r;
-    const int ta = SecondsOfDay(a), tb = SecondsOfDay(b);
-    if (tb - ta > DateTolerance) return 1;
-    if (ta - tb > DateTolerance) return -1;
+    if (FarAfter(b.LastWrite.ticks, a.LastWrite.ticks)) return 1;
+    if (FarAfter(a.LastWrite.ticks, b.LastWrite.ticks)) return -1;
     return 0;
 }

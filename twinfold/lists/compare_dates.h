@@ -1,5 +1,6 @@
-// Last-write times of two entries, with a tolerance of one 2-second step
-// within a calendar day.
+// Last-write times of two entries, on one time line (UTC), with a tolerance
+// of 2 seconds: file systems that keep times in 2-second steps (FAT) give a
+// copy a time up to that much off its source's.
 #pragma once
 #include "twinfold/lists/file_list.h"
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "tests/support/conditions.h"
 #include "tests/support/lists_test_support.h"
+#include "tests/support/run.h"
 
 namespace {
 
@@ -105,6 +108,27 @@ TEST_F(CompareTest, FileThatCannotBeOpenedIsNamedInAWarning) {
     lt::CoutCapture out;
     EXPECT_EQ(DiskFileCompare(dir / "sub", 4, dir / "sub", 4), ContentsUnreadable);
     EXPECT_EQ(out.Text(), "WARNING: Could not read file " + (dir / "sub") + "\n");
+}
+
+// A listed file that is by now a pipe without a writer, or a device that
+// gives bytes without end, is never read: the open does not wait, and the
+// pair is neither equal nor different.
+TEST_F(CompareTest, APipeOrDeviceInPlaceOfAListedFileIsUnreadableAtOnce) {
+    if (!ts::HasPipesAndDevices()) GTEST_SKIP() << "no pipes or device links here";
+    ts::TempDir dir;
+    ts::WriteFile(dir / "plain", std::string(10, '\0'));
+    const ts::RunResult made = ts::Run("/usr/bin/mkfifo", {dir / "pipe"}, dir.Path());
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    std::filesystem::create_symlink("/dev/zero", dir / "zero");
+    Options().Quiet = true;
+    for (const char* special : {"pipe", "zero"}) {
+        for (const bool specialFirst : {true, false}) {
+            const std::string a = dir / (specialFirst ? special : "plain"), b = dir / (specialFirst ? "plain" : special);
+            lt::CoutCapture out;
+            EXPECT_EQ(DiskFileCompare(a, 10, b, 10), ContentsUnreadable) << special;
+            EXPECT_EQ(out.Text(), "WARNING: Could not read file " + (dir / special) + "\n") << special;
+        }
+    }
 }
 
 // The list's sizes bound the reading: a file that has shrunk since is not the

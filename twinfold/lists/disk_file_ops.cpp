@@ -26,11 +26,11 @@ void ClearLeftoversOnce(const std::string& targetDir) {
     if (plat::RemoveLeftoverTemporaries(targetDir) > 0) NoteTouched(targetDir);
 }
 
-// A failure that a missing directory cannot explain: the name is taken, or
-// the source is the target or kept changing.
+// A failure that a missing directory cannot explain: the name is taken, the
+// source is the target or kept changing, or it is no file to copy.
 bool DirectoryIsThere() {
     const unsigned e = plat::LastError();
-    return e == plat::err::FileExists || e == plat::err::SharingViolation;
+    return e == plat::err::FileExists || e == plat::err::SharingViolation || e == plat::err::InvalidFunction;
 }
 
 int MakeDirectoryPath(const std::string& path, std::ostream& out) {

@@ -14,7 +14,7 @@ struct FileInf {
     std::uint8_t Marked = 0;
     std::string Name;       // long name, no directory part
     std::int64_t Size = 0;  // the full size in bytes
-    int Second = 0, Minute = 0, Hour = 0, Day = 1, Month = 1, Year = 1980;
+    plat::FileTime LastWrite{};  // the full last-write time, UTC
     int Partner = -1;       // index of the same-named entry in the other list
     bool Copied = false;    // set by CopyTo when this entry's copy succeeded
     // Neither marked nor copied, moved or deleted: its name and another in one

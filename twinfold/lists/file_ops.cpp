@@ -7,7 +7,6 @@
 #include <iostream>
 #include <unordered_set>
 
-#include "platform/dos_time.h"
 #include "platform/file_system.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
@@ -41,8 +40,7 @@ bool MayTouch(const FileList& list, const FileInf& entry) {
 }
 
 plat::ListedFile ListedOf(const FileInf& f) {
-    return plat::ListedFile{static_cast<std::uint64_t>(f.Size),
-                            plat::PackDosDateTime({f.Year, f.Month, f.Day, f.Hour, f.Minute, f.Second})};
+    return plat::ListedFile{static_cast<std::uint64_t>(f.Size), f.LastWrite};
 }
 
 // A partner in the target directory is replaced under its own name while it

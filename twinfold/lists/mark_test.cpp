@@ -25,6 +25,7 @@ const When T0{};
 const When T2{2023, 3, 10, 12, 0, 2};
 const When T4{2023, 3, 10, 12, 0, 4};
 const When BeforeMidnight{2023, 3, 10, 23, 59, 58};
+const When FourBeforeMidnight{2023, 3, 10, 23, 59, 56};
 const When AfterMidnight{2023, 3, 11, 0, 0, 0};
 
 const std::string Ten = "0123456789";
@@ -71,7 +72,8 @@ TEST_F(MarkTest, EachMatchTypeMarksTheEntriesItsTestSelects) {
         {"Older takes 4 seconds, this side only", Older, F(Ten, T0), F(Ten, T4), true, false, 0},
         {"Newer takes 4 seconds, this side only", Newer, F(Ten, T4), F(Ten, T0), true, false, 0},
         {"Newer leaves the older file", Newer, F(Ten, T0), F(Ten, T4), false, false, 0},
-        {"dates differ across midnight", Older, F(Ten, BeforeMidnight), F(Ten, AfterMidnight), true, false, 0},
+        {"2 seconds across midnight are within the tolerance", Older, F(Ten, BeforeMidnight), F(Ten, AfterMidnight), false, false, 0},
+        {"4 seconds across midnight are not", Older, F(Ten, FourBeforeMidnight), F(Ten, AfterMidnight), true, false, 0},
         {"Longer, this side only", Longer, F(Twelve), F(Ten), true, false, 0},
         {"Shorter, this side only", Shorter, F(Ten), F(Twelve), true, false, 0},
         {"Shorter leaves the longer file", Shorter, F(Twelve), F(Ten), false, false, 0},
@@ -353,35 +355,50 @@ TEST_F(MarkTest, UnaryCriteriaLookAtOneEntry) {
     }
 }
 
-FileInf At(int year, int month, int day, int hour, int minute, int second) {
+FileInf At(int year, int month, int day, int hour, int minute, int second, int tenthsOfMicroseconds = 0) {
     FileInf f;
-    f.Year = year, f.Month = month, f.Day = day, f.Hour = hour, f.Minute = minute, f.Second = second;
+    f.LastWrite = plat::FileTimeFromUtc({year, month, day, hour, minute, second});
+    f.LastWrite.ticks += tenthsOfMicroseconds;
     return f;
 }
 
-TEST(CompareDates, OlderIsPlusOneWithTwoSecondsToleranceWithinADay) {
+// One time line: the tolerance holds across midnight and the ends of years,
+// and years outside the range of packed DOS dates keep their order.
+TEST(CompareDates, OlderIsPlusOneWithTwoSecondsToleranceOnOneTimeLine) {
     struct DateCase {
         FileInf a, b;
         int expected;
     };
+    const int half = static_cast<int>(plat::TicksPerSecond / 2);
     const DateCase cases[] = {
         {At(2023, 3, 10, 12, 0, 0), At(2023, 3, 10, 12, 0, 0), 0},
         {At(2023, 3, 10, 12, 0, 0), At(2023, 3, 10, 12, 0, 2), 0},
         {At(2023, 3, 10, 12, 0, 2), At(2023, 3, 10, 12, 0, 0), 0},
         {At(2023, 3, 10, 12, 0, 0), At(2023, 3, 10, 12, 0, 4), 1},
         {At(2023, 3, 10, 12, 0, 4), At(2023, 3, 10, 12, 0, 0), -1},
+        {At(2023, 3, 10, 12, 0, 0), At(2023, 3, 10, 12, 0, 2, half), 1},
+        {At(2023, 3, 10, 12, 0, 2, half), At(2023, 3, 10, 12, 0, 1), 0},
         {At(2023, 3, 10, 12, 59, 58), At(2023, 3, 10, 13, 0, 0), 0},
-        {At(2023, 3, 10, 23, 59, 58), At(2023, 3, 11, 0, 0, 0), 1},
-        {At(2023, 3, 11, 0, 0, 0), At(2023, 3, 10, 23, 59, 58), -1},
+        {At(2023, 3, 10, 23, 59, 58), At(2023, 3, 11, 0, 0, 0), 0},
+        {At(2023, 3, 10, 23, 59, 56), At(2023, 3, 11, 0, 0, 0), 1},
+        {At(2023, 3, 11, 0, 0, 0), At(2023, 3, 10, 23, 59, 56), -1},
         {At(2022, 12, 31, 23, 0, 0), At(2023, 1, 1, 1, 0, 0), 1},
         {At(2023, 2, 1, 0, 0, 0), At(2023, 1, 31, 0, 0, 0), -1},
         {At(2024, 1, 1, 0, 0, 0), At(2023, 12, 31, 0, 0, 0), -1},
+        {At(1965, 6, 1, 0, 0, 0), At(1975, 6, 1, 0, 0, 0), 1},
+        {At(1975, 6, 1, 0, 0, 0), At(1965, 6, 1, 0, 0, 0), -1},
+        {At(2300, 6, 1, 0, 0, 0), At(2200, 6, 1, 0, 0, 0), -1},
+        {At(2200, 6, 1, 0, 0, 0), At(2300, 6, 1, 0, 0, 0), 1},
+        {At(1601, 1, 1, 0, 0, 0), At(30000, 1, 1, 0, 0, 0), 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CompareDates(c.a, c.b), c.expected)
-            << c.a.Year << "-" << c.a.Month << "-" << c.a.Day << " " << c.a.Hour << ":" << c.a.Minute << ":"
-            << c.a.Second << " vs " << c.b.Year << "-" << c.b.Month << "-" << c.b.Day << " " << c.b.Hour
-            << ":" << c.b.Minute << ":" << c.b.Second;
+        EXPECT_EQ(CompareDates(c.a, c.b), c.expected) << c.a.LastWrite.ticks << " vs " << c.b.LastWrite.ticks;
+    FileInf first, last;
+    first.LastWrite.ticks = INT64_MIN;
+    last.LastWrite.ticks = INT64_MAX;
+    EXPECT_EQ(CompareDates(first, last), 1);
+    EXPECT_EQ(CompareDates(last, first), -1);
+    EXPECT_EQ(CompareDates(last, last), 0);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/dir_search.h"
-#include "platform/dos_time.h"
 #include "platform/file_system.h"
 #include "platform/wildcard.h"
 #include "twinfold/base/halt.h"
@@ -22,13 +21,7 @@ FileInf EntryFrom(const plat::DirEntry& e) {
     FileInf f;
     f.Name = e.name;
     f.Size = static_cast<std::int64_t>(e.size);
-    const plat::CivilTime t = plat::UnpackDosDateTime(e.lastWrite);
-    f.Year = t.year;
-    f.Month = t.month;
-    f.Day = t.day;
-    f.Hour = t.hour;
-    f.Minute = t.minute;
-    f.Second = t.second;
+    f.LastWrite = e.lastWrite;
     return f;
 }
 

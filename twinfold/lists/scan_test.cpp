@@ -267,12 +267,7 @@ TEST_F(ScanTest, EntryHoldsNameSizeAndLastWriteTime) {
     const FileInf& f = list.Files[0];
     EXPECT_EQ(f.Name, "With Space & 100%.txt");
     EXPECT_EQ(f.Size, 1234);
-    EXPECT_EQ(f.Year, 2023);
-    EXPECT_EQ(f.Month, 6);
-    EXPECT_EQ(f.Day, 15);
-    EXPECT_EQ(f.Hour, 13);
-    EXPECT_EQ(f.Minute, 45);
-    EXPECT_EQ(f.Second, 30);
+    EXPECT_EQ(f.LastWrite, plat::FileTimeFromUnix(ts::UnixTimeOfLocal(2023, 6, 15, 13, 45, 30), 0));
     EXPECT_EQ(f.Marked, 0);
     EXPECT_EQ(f.Partner, -1);
 }

@@ -209,4 +209,14 @@ bool MakeUnreadableFile(const std::string& path) {
     return false;
 }
 
+bool ReplaceWithSpecialFile(const std::string& path, SpecialFile kind) {
+    if (unlink(path.c_str()) != 0) return false;
+    switch (kind) {
+        case SpecialFile::Pipe: return mkfifo(path.c_str(), 0644) == 0;
+        case SpecialFile::LinkToZero: return symlink("/dev/zero", path.c_str()) == 0;
+        case SpecialFile::LinkToRandom: return symlink("/dev/urandom", path.c_str()) == 0;
+    }
+    return false;
+}
+
 }  // namespace ft

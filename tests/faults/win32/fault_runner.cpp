@@ -40,4 +40,6 @@ std::optional<std::string> OtherFileSystemThan(const std::string&) { return std:
 
 bool MakeUnreadableFile(const std::string&) { return false; }
 
+bool ReplaceWithSpecialFile(const std::string&, SpecialFile) { return false; }
+
 }  // namespace ft

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
@@ -29,8 +30,7 @@ void RemoveTree(const std::string& path) {
     fs::remove_all(path, ec);
 }
 
-void SetTime(const std::string& path, int year, int month, int day, int hour, int minute,
-             int second) {
+std::int64_t UnixTimeOfLocal(int year, int month, int day, int hour, int minute, int second) {
     std::tm tm{};
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;
@@ -39,12 +39,35 @@ void SetTime(const std::string& path, int year, int month, int day, int hour, in
     tm.tm_min = minute;
     tm.tm_sec = second;
     tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);
+    return std::mktime(&tm);
+}
+
+void SetUnixTime(const std::string& path, std::int64_t seconds) {
     struct timespec times[2];
-    times[0].tv_sec = t;
+    times[0].tv_sec = static_cast<std::time_t>(seconds);
     times[0].tv_nsec = 0;
     times[1] = times[0];
     if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("cannot set time of " + path);
+}
+
+void SetTime(const std::string& path, int year, int month, int day, int hour, int minute,
+             int second) {
+    SetUnixTime(path, UnixTimeOfLocal(year, month, day, hour, minute, second));
+}
+
+TimeZone::TimeZone(const std::string& zone) {
+    if (const char* tz = std::getenv("TZ")) {
+        had_ = true;
+        saved_ = tz;
+    }
+    setenv("TZ", zone.c_str(), 1);
+    tzset();
+}
+
+TimeZone::~TimeZone() {
+    if (had_) setenv("TZ", saved_.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 
 std::string TimeOf(const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -56,18 +57,11 @@ void RemoveTree(const std::string& path) {
     RemoveDirectoryW(top.c_str());
 }
 
-void SetTime(const std::string& path, int year, int month, int day, int hour, int minute,
-             int second) {
-    SYSTEMTIME st{};
-    st.wYear = static_cast<WORD>(year);
-    st.wMonth = static_cast<WORD>(month);
-    st.wDay = static_cast<WORD>(day);
-    st.wHour = static_cast<WORD>(hour);
-    st.wMinute = static_cast<WORD>(minute);
-    st.wSecond = static_cast<WORD>(second);
-    FILETIME local, utc;
-    SystemTimeToFileTime(&st, &local);
-    LocalFileTimeToFileTime(&local, &utc);
+namespace {
+
+constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600;
+
+void SetFileTimeTo(const std::string& path, const FILETIME& utc) {
     DWORD attrs = GetFileAttributesW(FsPath(path).c_str());
     bool ro = attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY);
     if (ro) SetFileAttributesW(FsPath(path).c_str(), attrs & ~FILE_ATTRIBUTE_READONLY);
@@ -78,6 +72,51 @@ void SetTime(const std::string& path, int year, int month, int day, int hour, in
     CloseHandle(h);
     if (ro) SetFileAttributesW(FsPath(path).c_str(), attrs);
 }
+
+FILETIME UtcOfLocal(int year, int month, int day, int hour, int minute, int second) {
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(year);
+    st.wMonth = static_cast<WORD>(month);
+    st.wDay = static_cast<WORD>(day);
+    st.wHour = static_cast<WORD>(hour);
+    st.wMinute = static_cast<WORD>(minute);
+    st.wSecond = static_cast<WORD>(second);
+    FILETIME local, utc;
+    SystemTimeToFileTime(&st, &local);
+    LocalFileTimeToFileTime(&local, &utc);
+    return utc;
+}
+
+}  // namespace
+
+std::int64_t UnixTimeOfLocal(int year, int month, int day, int hour, int minute, int second) {
+    const FILETIME utc = UtcOfLocal(year, month, day, hour, minute, second);
+    const auto ticks = static_cast<std::int64_t>((static_cast<std::uint64_t>(utc.dwHighDateTime) << 32) | utc.dwLowDateTime);
+    return ticks / 10000000 - kSecondsFrom1601To1970;
+}
+
+void SetUnixTime(const std::string& path, std::int64_t seconds) {
+    const auto ticks = static_cast<std::uint64_t>((seconds + kSecondsFrom1601To1970) * 10000000);
+    FILETIME utc;
+    utc.dwLowDateTime = static_cast<DWORD>(ticks);
+    utc.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    SetFileTimeTo(path, utc);
+}
+
+void SetTime(const std::string& path, int year, int month, int day, int hour, int minute,
+             int second) {
+    SetFileTimeTo(path, UtcOfLocal(year, month, day, hour, minute, second));
+}
+
+TimeZone::TimeZone(const std::string& zone) {
+    if (const char* tz = std::getenv("TZ")) {
+        had_ = true;
+        saved_ = tz;
+    }
+    _putenv_s("TZ", zone.c_str());
+}
+
+TimeZone::~TimeZone() { _putenv_s("TZ", had_ ? saved_.c_str() : ""); }
 
 std::string TimeOf(const std::string& path) {
     char buf[64];

@@ -1,0 +1,95 @@
+// A listed source that is no longer a file when its turn comes: a pipe, or a
+// link to a device that gives data without end. The test puts it in place
+// while Twinfold waits at its "/c" question, then answers. The operation
+// fails at once, as for any file that cannot be copied or moved, and nothing
+// of it is left in the target.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/faults/fault_runner.h"
+#include "tests/faults/trees.h"
+#include "tests/support/fixture.h"
+#include "tests/support/run.h"
+
+namespace {
+
+std::string Lines(const std::vector<std::string>& lines) { return ts::Lines(lines, ts::NativeNewline()); }
+
+const std::string HaltHeader = "Program halted by RunAbort, with following error message:";
+
+struct SpecialCase {
+    const char* name;
+    std::vector<std::string> args;  // after the side texts
+    std::string question;
+    std::string output;  // after the question has been answered
+    int exitCode;
+    bool keptHandled;  // kept.txt was copied
+};
+
+// Still there, as the special file it became: never deleted or followed.
+bool StillSpecial(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    return !ec && fs::exists(st) && !fs::is_regular_file(st);
+}
+
+TEST(SpecialSource, APipeOrDeviceInPlaceOfAListedSourceFailsItsOperationAtOnce) {
+    if (!ft::CanAnswerLater()) GTEST_SKIP() << "no way to answer a question later here";
+    const std::vector<SpecialCase> cases = {
+        {"copy, /t", {"Copy1", "All1", "/c"}, "Copy file src/gone.txt? ",
+         Lines({"Copying src/gone.txt to tgt/gone.txt", "ERROR: Unable to copy file src/gone.txt"}) + "\a" +
+             Lines({HaltHeader, "  Copy error."}),
+         1, false},
+        {"copy, /nt", {"Copy1", "All1", "/c", "/nt"}, "Copy file src/gone.txt? ",
+         Lines({"Copying src/gone.txt to tgt/gone.txt", "ERROR: Unable to copy file src/gone.txt"}) +
+             "\aCopy file src/kept.txt? " + Lines({"Copying src/kept.txt to tgt/kept.txt"}),
+         2, true},
+        {"update", {"Update2", "/c", "/nt"}, "Copy file src/gone.txt? ",
+         Lines({"Copying src/gone.txt to tgt/gone.txt", "ERROR: Unable to copy file src/gone.txt"}) +
+             "\aCopy file src/kept.txt? " + Lines({"Copying src/kept.txt to tgt/kept.txt"}),
+         2, true},
+        {"move", {"Move1", "All1", "/c"}, "Move file src/gone.txt? ",
+         Lines({"Moving src/gone.txt to tgt/gone.txt", HaltHeader, "  Error Moveing file src/gone.txt"}), 1,
+         false},
+    };
+    const std::vector<std::pair<const char*, ft::SpecialFile>> kinds = {
+        {"pipe", ft::SpecialFile::Pipe},
+        {"link to /dev/zero", ft::SpecialFile::LinkToZero},
+        {"link to /dev/urandom", ft::SpecialFile::LinkToRandom},
+    };
+    for (const auto& kind : kinds) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(kind.first) + ", " + c.name);
+            ts::TempDir d;
+            ts::WriteFile(d / "src/gone.txt", "gone");
+            ts::WriteFile(d / "src/kept.txt", "kept");
+            ts::MakeDirs(d / "tgt");
+            std::vector<std::string> args = {"src/gone.txt;kept.txt", "tgt"};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+
+            ft::Conversation run(ts::ProgramPath("TWINFOLD_EXE"), args, d.Path());
+            ASSERT_TRUE(run.WaitFor(c.question));
+            ASSERT_TRUE(ft::ReplaceWithSpecialFile(d / "src/gone.txt", kind.second));
+            run.Send("y\n");
+            if (c.keptHandled) {
+                ASSERT_TRUE(run.WaitFor("Copy file src/kept.txt? "));
+                run.Send("y\n");
+            }
+            const ft::Outcome r = run.Finish();
+
+            EXPECT_EQ(r.output, c.question + c.output);
+            EXPECT_EQ(r.exitCode, c.exitCode);
+            EXPECT_FALSE(ts::Exists(d / "tgt/gone.txt"));
+            EXPECT_TRUE(StillSpecial(d / "src/gone.txt"));
+            EXPECT_EQ(ts::Exists(d / "tgt/kept.txt"), c.keptHandled);
+            EXPECT_EQ(ts::ReadFile(d / "src/kept.txt"), "kept");
+            EXPECT_EQ(ft::TemporaryFilesUnder(d / "tgt"), std::vector<std::string>{});
+        }
+    }
+}
+
+}  // namespace

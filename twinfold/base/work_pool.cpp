@@ -162,7 +162,12 @@ void StartWorkers(unsigned count) {
 
 WorkPool* Workers() { return pool.get(); }
 
-void StopWorkers() { pool.reset(); }
+// The pool stays reachable until its running tasks have ended: a task may
+// still ask for it (a failed copy under "/t" holds back what follows).
+void StopWorkers() {
+    if (pool) pool->Stop();
+    pool.reset();
+}
 
 unsigned DefaultWorkerCount() {
     const unsigned n = plat::UsableProcessors();

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_time.h"
@@ -78,6 +79,16 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
 };
+
+// Whether the system bit marks ordinary files that can be read and copied
+// (Windows), not entries that are no regular file (POSIX: FIFOs, sockets,
+// devices).
+bool SystemBitMarksFiles();
+
+// The name a copy gives its temporary file beside the target (".~tf" and four
+// lower-case hex digits): a hidden file of that name is a copy in progress or
+// the leftover of one, never a file to list.
+bool IsCopyTemporaryName(std::string_view name);
 
 // The names of the subdirectories of dir (a directory path ending in a
 // separator) as a quick look at its entries shows them, in search order,

@@ -10,7 +10,8 @@
 // the same file from the first look to the last): otherwise 80 as well. A
 // listed target that has gone meanwhile is created anew.
 //
-// CopyOneFile keeps the source's last-write time (and permissions). It
+// CopyOneFile keeps the source's last-write time (and permissions; on POSIX,
+// in a process that may set owners, its owner and group). It
 // writes the data to a new file in the target's directory (hidden, or without
 // a name where POSIX file systems allow) and gives it the target's name only
 // when complete, so the target is either the old file or the complete new

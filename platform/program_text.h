@@ -12,12 +12,26 @@
 // hand them over, and what the program writes goes out unchanged; for programs
 // that pass the bytes of their command line and files through as they are.
 // POSIX: names and output are bytes either way; nothing changes.
+//
+// CopyOutputTo (after SetUpProgramText(Utf8)): from then on every byte that
+// std::cout sends out also goes to the end of the open file, in the bytes that
+// standard output gets when it is a file, as it goes out; WriteToOutputCopy
+// writes a text to that file alone, converted in the same way, after what
+// std::cout holds. The file stays open to the end of the process.
+// OutputCopyFailed: some of it could not be written.
 #pragma once
+#include <string_view>
+
+#include "platform/file_io.h"
 
 namespace plat {
 
 enum class ProgramText { Utf8, CodePage };
 
 void SetUpProgramText(ProgramText text);
+
+void CopyOutputTo(File& file);
+void WriteToOutputCopy(std::string_view text);
+bool OutputCopyFailed();
 
 }  // namespace plat

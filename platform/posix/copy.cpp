@@ -1,4 +1,4 @@
-// POSIX only: openat/read/write/fstat/fchmod/futimens/fsync/linkat/renameat for one file copy.
+// POSIX only: openat/read/write/fstat/fchown/fchmod/futimens/fsync/linkat/renameat for one file copy.
 #include "platform/posix/copy.h"
 
 #include <dirent.h>
@@ -149,10 +149,18 @@ void Discard(const Place& dst, Output& out) {
     SetError(error);
 }
 
-// Data, then permissions (unless the file has the source's already) and times.
+// A process that may set owners (root) gives the copy the source's owner and
+// group, as "cp -a" does; any other keeps its own. Before the permissions:
+// a change of owner clears the set-user-ID and set-group-ID bits.
+bool SetOwner(int fd, const struct stat& src) {
+    if (src.st_uid == geteuid() && src.st_gid == getegid()) return true;
+    return fchown(fd, src.st_uid, src.st_gid) == 0 || errno == EPERM || errno == EINVAL;
+}
+
+// Data, then owner, permissions (unless the file has the source's already) and times.
 bool Fill(file_t in, Output& out, const struct stat& src, Flush flush) {
     const struct timespec times[2] = {src.st_atim, src.st_mtim};
-    if (CopyData(in, out.fd.get(), src.st_size) &&
+    if (CopyData(in, out.fd.get(), src.st_size) && SetOwner(out.fd.get(), src) &&
         (out.permissionsSet || fchmod(out.fd.get(), src.st_mode & 07777) == 0) &&
         futimens(out.fd.get(), times) == 0 && (flush == Flush::No || fsync(out.fd.get()) == 0))
         return true;

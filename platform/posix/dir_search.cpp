@@ -141,4 +141,6 @@ std::vector<std::string> SubdirectoryNamesHint(const std::string& dir) {
     return names;
 }
 
+bool SystemBitMarksFiles() { return false; }
+
 }  // namespace plat

@@ -76,4 +76,6 @@ std::vector<std::string> SubdirectoryNamesHint(const std::string& dir) {
     return names;
 }
 
+bool SystemBitMarksFiles() { return true; }
+
 }  // namespace plat

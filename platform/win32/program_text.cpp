@@ -47,18 +47,38 @@ protected:
     }
     int sync() override { return Emit() ? 0 : -1; }
 
+public:
+    // Text with line feeds, to the copy alone, after what is pending.
+    void WriteToCopy(std::string_view text) {
+        Emit();
+        std::string lines;
+        for (const char c : text) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        Copy(FileBytes(lines));
+    }
+    File* copy = nullptr;
+    bool copyFailed = false;
+
 private:
+    static std::string FileBytes(const std::string& text) {
+        return GetConsoleOutputCP() == CP_UTF8 ? text : ToAnsi(text);
+    }
+    void Copy(const std::string& bytes) {
+        if (copy && !bytes.empty() && !copy->Write(bytes.data(), bytes.size())) copyFailed = true;
+    }
     bool Emit() {
         const std::size_t n = CompleteLength(pending_);
         const std::string text = pending_.substr(0, n);
         pending_.erase(0, n);
         if (text.empty()) return true;
         if (console_) {
+            if (copy) Copy(FileBytes(text));
             const std::wstring w = win32::WideFromUtf8(text);
             DWORD put = 0;
             return WriteConsoleW(out_, w.data(), static_cast<DWORD>(w.size()), &put, nullptr) != 0;
         }
-        return WriteBytes(GetConsoleOutputCP() == CP_UTF8 ? text : ToAnsi(text));
+        const std::string bytes = FileBytes(text);
+        Copy(bytes);
+        return WriteBytes(bytes);
     }
     static std::string ToAnsi(const std::string& text) {
         std::wstring w = win32::WideFromUtf8(text);
@@ -91,6 +111,8 @@ private:
     std::string pending_;
 };
 
+ConsoleBuf* console = nullptr;
+
 }  // namespace
 
 void SetUpProgramText(ProgramText text) {
@@ -98,8 +120,20 @@ void SetUpProgramText(ProgramText text) {
     if (text == ProgramText::CodePage) return;
     std::cout.flush();
     // Never destroyed: std::cout is flushed after static objects are gone.
-    static ConsoleBuf* buf = new ConsoleBuf;
-    std::cout.rdbuf(buf);
+    if (!console) console = new ConsoleBuf;
+    std::cout.rdbuf(console);
 }
+
+void CopyOutputTo(File& file) {
+    std::cout.flush();
+    if (console) console->copy = &file;
+}
+
+void WriteToOutputCopy(std::string_view text) {
+    std::cout.flush();
+    if (console) console->WriteToCopy(text);
+}
+
+bool OutputCopyFailed() { return console && console->copyFailed; }
 
 }  // namespace plat

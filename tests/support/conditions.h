@@ -45,6 +45,9 @@ inline bool SearchTellsIdentity() { return !IsWindowsBuild(); }
 // A writable directory on another file system than path (POSIX: /dev/shm when
 // it is a file system of its own), or "" when there is none.
 std::string OtherFileSystemThan(const std::string& path);
+// Files have owners, and the tests run as a user that may give a file any
+// owner (root), so a copy can be seen to take its source's.
+inline bool CanSetOwners() { return !IsWindowsBuild() && IgnoresPermissions(); }
 // A directory can be made unreadable to the program under test: the tests
 // run it as an ordinary user (see unusual_trees.h), which root can switch
 // to. The Windows build under Wine has no way to take read access away.

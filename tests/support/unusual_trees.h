@@ -17,6 +17,8 @@ constexpr unsigned kOrdinaryUser = 65534;
 
 // Hands every entry of the tree to the ordinary user (nothing to do unless root).
 void GiveToOrdinaryUser(const std::string& tree);
+// The owner and group of a file, "uid:gid" (POSIX); "" where files have none (Windows).
+std::string OwnerOf(const std::string& path);
 // Takes every permission from a directory, or gives the owner's back.
 void SetUnreadable(const std::string& dir, bool unreadable);
 

@@ -7,6 +7,7 @@
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/progress.h"
+#include "twinfold/base/run_log.h"
 
 void RunAbort(std::string_view message) {
     PrepareHalt();
@@ -15,5 +16,6 @@ void RunAbort(std::string_view message) {
     std::cout << "  " << message << EndLine;
     EndOfRun();
     std::cout.flush();
+    EndRunLog(1);
     std::exit(1);
 }

@@ -15,6 +15,7 @@ struct RunOptions {
     bool Confirm = false;      // "/c"; "/nc" clears
     unsigned Jobs = 0;         // "/j#": workers; 0 the default, 1 none
     std::vector<std::string> ExcludeMasks;  // "/x" masks: names left out of both lists
+    bool Hidden = false;       // "/h": hidden (Windows: and system) files in the lists
     bool DryRun = false;       // "/n": print what would be done, change nothing
     bool Summary = false;      // "/s": the summary line at the end
 };

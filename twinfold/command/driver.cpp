@@ -11,6 +11,7 @@
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/progress.h"
+#include "twinfold/base/run_log.h"
 #include "twinfold/base/work_pool.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/text_helpers.h"
@@ -91,6 +92,8 @@ int TwinfoldMain(int argc, char** argv) {
     Options().Quiet = false;
     const std::vector<std::string> args = plat::UsualArguments(argc, argv);
     if (args.empty()) ShowUsage();
+    const std::string log = LogFileName(args);
+    if (!log.empty()) StartRunLog(log, args);
     if (args[0].rfind('@', 0) == 0)
         ReadControlFile(args);
     else
@@ -107,7 +110,10 @@ int TwinfoldMain(int argc, char** argv) {
     }
     SettleJobs();
     StopWorkers();
+    // A log that could not be written in full is a warning of the run.
+    const int code = EndOfRunCode(NormalExitCode());
     EndOfRun();
     std::cout.flush();
-    return NormalExitCode();
+    EndRunLog(code);
+    return code;
 }

@@ -69,7 +69,17 @@ void AddExcludeMasks(const std::string& masks) {
     }
 }
 
+bool IsLogSwitch(const std::string& arg) { return StartsWith(arg, "/log:") && arg.size() > 5; }
+
 }  // namespace
+
+std::string LogFileName(const std::vector<std::string>& args) {
+    std::string name;
+    const std::size_t first = !args.empty() && StartsWith(args[0], "@") ? 2 : 3;
+    for (std::size_t i = first; i < args.size(); ++i)
+        if (IsLogSwitch(args[i])) name = args[i].substr(5);
+    return name;
+}
 
 bool ParseSwitch(const std::string& arg) {
     RunOptions& o = Options();
@@ -102,6 +112,10 @@ bool ParseSwitch(const std::string& arg) {
         o.Confirm = false;
     } else if (StartsWith(arg, "/x") && arg.size() > 2) {
         AddExcludeMasks(arg.substr(2));
+    } else if (EqualNoCase(arg, "/h")) {
+        o.Hidden = true;
+    } else if (IsLogSwitch(arg)) {
+        // Opened by the driver before the invocation is read.
     } else if (EqualNoCase(arg, "/n")) {
         o.DryRun = true;
     } else if (EqualNoCase(arg, "/s")) {

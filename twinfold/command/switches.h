@@ -9,3 +9,6 @@
 void ParseModifiers(const std::vector<std::string>& args, std::size_t first);
 // True (and the switch applied) when arg is a switch; otherwise nothing changes.
 bool ParseSwitch(const std::string& arg);
+// The file that the last "/log:" switch of the invocation names, or "" (args
+// as ParseModifiers's caller has them), read before the rest of it.
+std::string LogFileName(const std::vector<std::string>& args);

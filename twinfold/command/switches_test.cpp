@@ -199,3 +199,43 @@ TEST(ParseSwitch, DryRunIsTheWordAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParseSwitch, HiddenIsTheWordAlone) {
+    const struct {
+        std::string arg;
+        bool hidden;
+    } cases[] = {{"/h", true}, {"/H", true}, {"/hx", false}, {"/nh", false}, {"h", false}};
+    for (const auto& c : cases) {
+        const RunOptions o = Read({c.arg});
+        EXPECT_EQ(o.Hidden, c.hidden) << c.arg;
+        EXPECT_EQ(Plan().Modifiers.empty(), c.hidden) << c.arg;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Only a switch position counts; the last "/log:" with a name wins.
+TEST(LogFileName, IsTheLastLogSwitchAfterTheActionWord) {
+    const struct {
+        std::vector<std::string> args;
+        std::string name;
+    } cases[] = {
+        {{"a", "b", "List1", "/log:x.log"}, "x.log"},
+        {{"a", "b", "List1", "/log:x.log", "All1", "/log:y z.log"}, "y z.log"},
+        {{"a", "b", "List1", "/log:"}, ""},
+        {{"a", "b", "/log:x.log"}, ""},
+        {{"@pairs", "List1", "/log:x.log"}, "x.log"},
+        {{"@pairs", "/log:x.log"}, ""},
+        {{"a", "b", "List1", "/LOG:x.log"}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LogFileName(c.args), c.name) << c.args.back();
+    Options() = RunOptions{};
+    EXPECT_TRUE(ParseSwitch("/log:x.log"));
+    EXPECT_FALSE(ParseSwitch("/log:"));
+}
+
+}  // namespace

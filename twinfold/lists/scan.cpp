@@ -15,7 +15,14 @@
 
 namespace {
 
-constexpr unsigned LeftOut = plat::AttrHidden | plat::AttrSystem | plat::AttrDirectory;
+// "/h" takes hidden files in, and system files where that bit marks ordinary
+// files; an entry that is no regular file stays out, and so does a copy's
+// temporary.
+bool IsListed(const plat::DirEntry& e) {
+    if (!Options().Hidden) return (e.attributes & (plat::AttrHidden | plat::AttrSystem | plat::AttrDirectory)) == 0;
+    const unsigned leftOut = plat::AttrDirectory | (plat::SystemBitMarksFiles() ? 0u : plat::AttrSystem);
+    return (e.attributes & leftOut) == 0 && !((e.attributes & plat::AttrHidden) && plat::IsCopyTemporaryName(e.name));
+}
 
 FileInf EntryFrom(const plat::DirEntry& e) {
     FileInf f;
@@ -58,7 +65,7 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
     bool literalDir = false;
     for (; pending || search.Next(entry); pending = false) {
         const bool excluded = Excluded(entry.name);
-        if ((entry.attributes & LeftOut) == 0) {
+        if (IsListed(entry)) {
             if (excluded) continue;
             list.Files.push_back(EntryFrom(entry));
             continue;

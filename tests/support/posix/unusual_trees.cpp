@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,6 +41,12 @@ void GiveToOrdinaryUser(const std::string& tree) {
     if (geteuid() != 0) return;
     const std::string id = std::to_string(kOrdinaryUser);
     Shell("chown -R -h " + id + ":" + id + " " + Quoted(tree));
+}
+
+std::string OwnerOf(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return {};
+    return std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid);
 }
 
 RunResult RunSpecial(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,

@@ -28,6 +28,8 @@ bool RunHostTool(const std::string& tool, std::vector<std::string> args) {
 
 void GiveToOrdinaryUser(const std::string&) {}
 
+std::string OwnerOf(const std::string&) { return {}; }
+
 RunResult RunSpecial(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                      bool, const std::vector<BindMount>& mounts) {
     if (!mounts.empty()) throw std::runtime_error("no bind mounts on this build");

@@ -1,0 +1,104 @@
+// "/log:": the bytes of standard output, appended to a file between a first
+// line (program, arguments, start time) and a last one (end time, exit code).
+#include <filesystem>
+#include <regex>
+
+#include "tests/twinfold/twinfold_case.h"
+
+namespace tf {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// /dev/full takes an open and refuses every write.
+bool HasFullDevice() { return !ts::IsWindowsBuild(); }
+
+class Log : public TwinfoldTest {
+protected:
+    void SetUp() override {
+        File("one/a.txt", "A");
+        File("one/\xC3\xA4.txt", "U");
+        ts::MakeDirs(P("two"));
+    }
+    // The log's lines around what the run printed, checked and taken off: the
+    // arguments as the program got them, and a start no later than the end.
+    std::string Framed(const std::string& log, const Names& args, int exitCode) {
+        std::string joined = "Twinfold";
+        for (const auto& a : ts::WithPassSwitches(ts::ProgramPath("TWINFOLD_EXE"), args)) joined += " " + a;
+        const std::string eol = ts::NativeNewline();
+        const std::string time = "(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)";
+        const std::regex first("^Started " + time + ": " + std::regex_replace(joined, std::regex(R"([.^$|()\[\]{}*+?\\])"), "\\$&") + eol);
+        const std::regex last("Ended " + time + " with exit code " + std::to_string(exitCode) + eol + "$");
+        std::smatch start, end;
+        if (!std::regex_search(log, start, first) || !std::regex_search(log, end, last)) return "no frame: " + log;
+        EXPECT_LE(start[1].str(), end[1].str());
+        const std::size_t from = static_cast<std::size_t>(start.length(0));
+        return log.substr(from, static_cast<std::size_t>(end.position(0)) - from);
+    }
+};
+
+TEST_F(Log, TheLogHoldsTheBytesOfStandardOutputBetweenItsFirstAndLastLines) {
+    ts::WriteFile(P("pairs.txt"), Rel("one/") + "\ttwo\nno tab here\n");
+    const struct Case {
+        Names args;
+        int exitCode;
+    } cases[] = {
+        {{Rel("one/"), "two", "Update2", "/log:run.log"}, 0},
+        {{Rel("one/"), "two", "Del2", "All2", "/log:run.log"}, 0},
+        // The control file is read once the log is open.
+        {{"@pairs.txt", "ListB", "AllB", "/log:run.log"}, 2},
+        {{Rel("one/"), "two", "Bogus", "/log:run.log"}, 1},
+        {{Rel("one/"), "two", "List1", "All1", "/log:other.log", "/log:run.log"}, 0},
+    };
+    for (const Case& c : cases) {
+        std::string what;
+        for (const auto& a : c.args) what += a + " ";
+        std::filesystem::remove(ts::FsPath(P("run.log")));
+        const auto r = Run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << what;
+        EXPECT_NE(r.output, "") << what;
+        EXPECT_EQ(Framed(ts::ReadFile(P("run.log")), c.args, c.exitCode), r.output) << what;
+    }
+    EXPECT_FALSE(ts::Exists(P("other.log")));
+}
+
+TEST_F(Log, EachRunAppendsToTheLog) {
+    const std::string earlier = "earlier" + std::string(ts::NativeNewline());
+    ts::WriteFile(P("run.log"), earlier);
+    const Names copy = {Rel("one/"), "two", "Update2", "/log:run.log"};
+    const Names list = {Rel("one/"), "two", "ListB", "AllB", "/log:run.log"};
+    const auto r1 = Run(copy);
+    const std::string after1 = ts::ReadFile(P("run.log"));
+    const auto r2 = Run(list);
+    const std::string after2 = ts::ReadFile(P("run.log"));
+    ASSERT_EQ(after2.substr(0, after1.size()), after1);
+    ASSERT_EQ(after1.substr(0, earlier.size()), earlier);
+    EXPECT_EQ(Framed(after1.substr(earlier.size()), copy, 0), r1.output);
+    EXPECT_EQ(Framed(after2.substr(after1.size()), list, 0), r2.output);
+    EXPECT_EQ(Tree("two"), Tree("one"));
+}
+
+TEST_F(Log, ALogThatCannotBeOpenedHaltsTheRunBeforeAnythingIsDone) {
+    const std::string was = Tree();
+    for (const std::string& name : {Rel("no/such/run.log"), std::string("one")}) {
+        const auto r = Run({Rel("one/"), "two", "Update2", "/log:" + name});
+        EXPECT_EQ(r.output, Out(Halt("Could not open log file " + name + "."))) << name;
+        EXPECT_EQ(r.exitCode, 1) << name;
+        EXPECT_EQ(Tree(), was) << name;
+    }
+    // "/log:" without a name is no switch, as before.
+    EXPECT_EQ(Run({Rel("one/"), "two", "Update2", "/log:"}).output,
+              Out(Halt("FileMarker /log: does not end in 1, 2, or B.")));
+    EXPECT_EQ(Tree(), was);
+}
+
+TEST_F(Log, ALogThatCannotBeWrittenInFullIsAWarning) {
+    if (!HasFullDevice()) GTEST_SKIP() << "no device that refuses writes";
+    const auto r = Run({Rel("one/"), "two", "Update2", "/q", "/log:/dev/full"});
+    EXPECT_EQ(r.output, Out({"WARNING: Could not write log file /dev/full in full."}));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(Tree("two"), Tree("one"));
+}
+
+}  // namespace
+}  // namespace tf

@@ -86,6 +86,9 @@ TEST_F(DryRun, PrintsTheFileLinesOfTheRealRunAndChangesNothing) {
         {one, two, "DelB", "AllB", "/r"},
         {one, two, "Del2", "AllB", "/rs"},
         {one, two, "Delete2", "Only2", "/nt"},
+        {one, two, "Mirror2", "/r"},
+        {one, two, "Mirror1", "/r"},
+        {"one", two, "Mirror2", "/r"},
         {one, two, "Copy1", "AllB", "/q"},
         // What it could not read is said as in the real run, with its exit code.
         {Rel("none/"), two, "Del1", "AllB"},

@@ -5,6 +5,7 @@
 #include "twinfold/base/halt.h"
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/command/markers.h"
+#include "twinfold/command/mirror.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/mark.h"
 
@@ -57,6 +58,10 @@ void ImplementAction(const std::string& w, FileList& list1, FileList& list2) {
         ImplementAction("CopyB", list1, list2);
         return;
     }
+    if (const int target = MirrorTarget(w)) {
+        Mirror(target, list1, list2);
+        return;
+    }
     const char suffix = w.empty() ? '\0' : w.back();
     const std::string base = w.empty() ? w : w.substr(0, w.size() - 1);
     switch (suffix) {
@@ -85,6 +90,7 @@ bool MissingSideIsEmpty(const std::string& w, int side) {
     if (EqualsEither(w, "Update1", "Up1")) return side == 1;
     if (EqualsEither(w, "Update2", "Up2")) return side == 2;
     if (EqualsAnyOf5(w, "UpdateB", "Synchronize", "Synch", "Sync", "Syn")) return true;
+    if (const int target = MirrorTarget(w)) return side == target;
     if (w.empty()) return false;
     const std::string base = w.substr(0, w.size() - 1);
     if (EqualNoCase(base, "List")) return true;

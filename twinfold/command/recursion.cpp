@@ -15,6 +15,7 @@
 #include "twinfold/command/actions.h"
 #include "twinfold/command/invocation.h"
 #include "twinfold/command/markers.h"
+#include "twinfold/command/mirror.h"
 #include "twinfold/command/read_ahead.h"
 #include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/dry_run.h"
@@ -97,6 +98,8 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
     const bool readable1 = MayActOn(*list1, MissingIsEmpty(1, found));
     const bool readable2 = MayActOn(*list2, MissingIsEmpty(2, found));
     if (!readable1 || !readable2) return;
+    const int mirror = MirrorTarget(plan.Action);
+    if (mirror && !PrepareMirrorPair(mirror, *list1, *list2, found)) return;
     if (Options().Recurse) ReadFirstChildrenAhead(*list1, *list2, ChildFileSet(t1, *list1));
     if (plan.NModifiers() == 0) {
         list1->SetAllMarks(0);
@@ -123,13 +126,16 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
         // A side that could not be read for its subdirectories ends the walk
         // of this pair: the other side's scan would take its pairs for done.
         if (!RecurseSubdirs(*list1, *list1, *list2, childFiles, *top)) return;
-        if (EqualsEither(plan.Action, "Del1", "DelB")) RemoveSideDir(*list1);
+        if (EqualsEither(plan.Action, "Del1", "DelB") ||
+            (mirror == 1 && RemovesMirroredDir(mirror, *list1, *list2, found)))
+            RemoveSideDir(*list1);
     }
     if (ActionSuffix == '2' || ActionSuffix == 'B' || ActionSuffix == 'b') {
         const bool side1Scanned = ActionSuffix != '2';
         if (RecurseSubdirs(*list2, *list1, *list2, childFiles, *top,
                            side1Scanned ? CommonSubdirs::Skip : CommonSubdirs::Process) &&
-            EqualsEither(plan.Action, "Del2", "DelB"))
+            (EqualsEither(plan.Action, "Del2", "DelB") ||
+             (mirror == 2 && RemovesMirroredDir(mirror, *list1, *list2, found))))
             RemoveSideDir(*list2);
     }
 }

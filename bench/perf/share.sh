@@ -10,7 +10,7 @@
 # backend ("--transfers 8 --checkers 16") for the fresh copy and the
 # updates; a run of it that takes longer than RCLONE_LIMIT seconds (default
 # 180) is stopped and reported with the files it had copied. Skipped (with a
-# line saying why) where the share cannot be had. About 30 minutes here.
+# line saying why) where the share cannot be had. About 35 minutes here (FRESH_RUNS=1).
 #   bench/perf/share.sh [SCRATCH_DIR]      (RUNS=3, FRESH_RUNS=RUNS, FRACTION=0.05, FILES=10000)
 RUNS=${RUNS:-3}
 if [ -z "${SUMMARY:-}" ]; then

@@ -9,13 +9,35 @@ endforeach()
 if(WIN32)
   install(TARGETS ${SUITE_PROGRAMS} RUNTIME DESTINATION .)
   install(FILES README.md DESTINATION .)
+  install(FILES COPYRIGHT DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "TwinfoldSuite-${PROJECT_VERSION}-win64")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   include(GNUInstallDirs)
   install(TARGETS ${SUITE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/twinfold-suite)
+  set(SUITE_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/twinfold-suite)
+  install(FILES README.md DESTINATION ${SUITE_DOC_DIR})
+  install(FILES COPYRIGHT DESTINATION ${SUITE_DOC_DIR} RENAME copyright)
+  # Manual pages go in compressed, as Debian packages carry them; man reads
+  # them either way.
+  set(SUITE_MAN_PAGES)
+  foreach(program IN LISTS SUITE_PROGRAMS)
+    set(page ${CMAKE_BINARY_DIR}/man/${program}.1.gz)
+    add_custom_command(OUTPUT ${page}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+      COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/man/${program}.1 > ${page}
+      DEPENDS ${PROJECT_SOURCE_DIR}/man/${program}.1 VERBATIM)
+    list(APPEND SUITE_MAN_PAGES ${page})
+  endforeach()
+  set(changelog ${CMAKE_BINARY_DIR}/man/changelog.gz)
+  add_custom_command(OUTPUT ${changelog}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog VERBATIM)
+  add_custom_target(man_pages ALL DEPENDS ${SUITE_MAN_PAGES} ${changelog})
+  install(FILES ${SUITE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${changelog} DESTINATION ${SUITE_DOC_DIR})
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME twinfold-suite)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -29,6 +51,10 @@ else()
   endif()
 endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "Twinfold, HOPTO, Taskmill and Isthere: console tools for directory comparison and batch scripts")
+  "console tools for directory comparison and batch scripts")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Twinfold compares the files of two directories, marks them by criteria and
+lists, copies, moves or deletes the marked ones; HOPTO, Taskmill and Isthere
+help batch scripts change directory, work through a task list and test for a
+directory.")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -23,6 +23,8 @@ void MakeFileSetTree() {
     for (const char* name : {"a.txt", "B.TXT", "c.dat", "noext", "x y.txt", "v1.2.txt", "semi;colon"})
         File(std::string("set/") + name, name);
     File("set/.hidden", "hidden");
+    // The name of a copy's temporary: never listed, "/h" or not.
+    File("set/.~tf0a1b", "temporary");
     File("set/sub/inner.txt", "inner");
 }
 
@@ -44,6 +46,14 @@ void MakePairTree() {
     File("one/only1.txt", "1");
     File("two/only2.txt", "2");
     File("one/LongFileName.text", "long");
+    // Names that cannot be read: a link that leads nowhere, with a partner,
+    // and a link to itself, without one.
+    fs::create_symlink("nowhere", "one/dangling");
+    File("two/dangling", "partner of a link");
+    fs::create_symlink("loop", "two/loop");
+    // Hidden names, listed only under "/h".
+    File("one/.profile", "hidden 1");
+    File("two/.cache", "hidden 2");
 }
 
 }  // namespace fuzz

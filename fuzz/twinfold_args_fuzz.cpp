@@ -1,12 +1,15 @@
 // Twinfold's argument vector: the direct invocation form, its switches and
 // file markers. The input is the argument vector, arguments separated by NUL
-// bytes (no argument can hold one).
+// bytes (no argument can hold one). Nothing is run, so no "/log:" file is
+// ever made: the target only checks which file the run would log to.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "twinfold/command/invocation.h"
+#include "twinfold/command/switches.h"
 #include "twinfold/base/run_options.h"
 
 namespace {
@@ -25,7 +28,8 @@ std::vector<std::string> SplitAtNul(std::string_view input) {
 bool Same(const RunOptions& a, const RunOptions& b) {
     return a.Quiet == b.Quiet && a.Recurse == b.Recurse && a.SkipSubdirs == b.SkipSubdirs &&
            a.RecurseSkips == b.RecurseSkips && a.Terminate == b.Terminate && a.CtrlZ == b.CtrlZ &&
-           a.Confirm == b.Confirm &&
+           a.Confirm == b.Confirm && a.Jobs == b.Jobs && a.ExcludeMasks == b.ExcludeMasks &&
+           a.Hidden == b.Hidden && a.DryRun == b.DryRun && a.Summary == b.Summary && a.Retries == b.Retries &&
            std::memcmp(&a.PtoUse, &b.PtoUse, sizeof a.PtoUse) == 0;
 }
 
@@ -38,35 +42,84 @@ bool Is(const std::string& arg, const char* word) {
     return true;
 }
 
+bool Begins(const std::string& arg, const char* prefix) { return arg.rfind(prefix, 0) == 0; }
+
+bool AllDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 // The flags the switches leave, "last one wins", from the switch table.
 struct Expected {
-    bool quiet = false, recurse = false, terminate = true, ctrlz = false, confirm = false;
+    bool quiet = false, recurse = false, skipSubdirs = false, terminate = true, ctrlz = false,
+         confirm = false, hidden = false, dryRun = false, summary = false;
+    std::string recurseSkips;
+    unsigned jobs = 0, retries = 0;
+    std::string lastP;  // the characters after the last "/p"
+    bool anyP = false;
+    std::vector<std::string> excludeMasks;
+    std::string logFile;
     std::vector<std::string> markers;
 };
 
-// "/j" and one to three digits: the number of workers.
-bool IsWorkers(const std::string& a) {
-    return a.size() >= 3 && a.size() <= 5 && a.rfind("/j", 0) == 0 &&
-           a.find_first_not_of("0123456789", 2) == std::string::npos;
+// "/j" (workers) or "/w" (retries) and one to three digits.
+bool IsNumber(const std::string& a, const char* prefix) {
+    return a.size() >= 3 && a.size() <= 5 && Begins(a, prefix) && AllDigits(a.substr(2));
+}
+
+// "/x" followed by masks separated by ";"; empty masks name nothing.
+void AddMasks(const std::string& text, std::vector<std::string>& masks) {
+    std::string mask;
+    for (char c : text + ";") {
+        if (c != ';') {
+            mask += c;
+            continue;
+        }
+        if (!mask.empty()) masks.push_back(mask);
+        mask.clear();
+    }
+}
+
+// Each test of the switch table in its order; the first that holds decides.
+bool TakeSwitch(const std::string& a, Expected& e) {
+    if (Is(a, "/q")) e.quiet = true;
+    else if (Is(a, "/r")) e.recurse = true, e.skipSubdirs = false;
+    else if (Begins(a, "/r")) e.recurse = true, e.skipSubdirs = true, e.recurseSkips = a.substr(2);
+    else if (IsNumber(a, "/j")) e.jobs = static_cast<unsigned>(std::atoi(a.c_str() + 2));
+    else if (Begins(a, "/p")) e.anyP = true, e.lastP = a.substr(2);
+    else if (Is(a, "/nr")) e.recurse = false;
+    else if (Is(a, "/t")) e.terminate = true;
+    else if (Is(a, "/nt")) e.terminate = false;
+    else if (Is(a, "/ctrlz")) e.ctrlz = true;
+    else if (Is(a, "/nctrlz")) e.ctrlz = false;
+    else if (Is(a, "/c")) e.confirm = true;
+    else if (Is(a, "/nc")) e.confirm = false;
+    else if (Begins(a, "/x") && a.size() > 2) AddMasks(a.substr(2), e.excludeMasks);
+    else if (Is(a, "/h")) e.hidden = true;
+    else if (Begins(a, "/log:") && a.size() > 5) e.logFile = a.substr(5);
+    else if (Is(a, "/n")) e.dryRun = true;
+    else if (Is(a, "/s")) e.summary = true;
+    else if (IsNumber(a, "/w")) e.retries = static_cast<unsigned>(std::atoi(a.c_str() + 2));
+    else return false;
+    return true;
 }
 
 Expected ExpectedAfter(const std::vector<std::string>& args, std::size_t first) {
     Expected e;
-    for (std::size_t i = first; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (Is(a, "/q")) e.quiet = true;
-        else if (Is(a, "/r") || a.rfind("/r", 0) == 0) e.recurse = true;
-        else if (a.rfind("/p", 0) == 0 || IsWorkers(a)) continue;
-        else if (Is(a, "/nr")) e.recurse = false;
-        else if (Is(a, "/t")) e.terminate = true;
-        else if (Is(a, "/nt")) e.terminate = false;
-        else if (Is(a, "/ctrlz")) e.ctrlz = true;
-        else if (Is(a, "/nctrlz")) e.ctrlz = false;
-        else if (Is(a, "/c")) e.confirm = true;
-        else if (Is(a, "/nc")) e.confirm = false;
-        else e.markers.push_back(a);
-    }
+    for (std::size_t i = first; i < args.size(); ++i)
+        if (!TakeSwitch(args[i], e)) e.markers.push_back(args[i]);
     return e;
+}
+
+// The probability where the text after "/p" is plain enough to read by eye:
+// digits with an optional point and digits, or no number at all (0).
+bool ProbabilityAsRead(const std::string& text, float got) {
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "0" : text.substr(point + 1);
+    if (AllDigits(whole) && AllDigits(fraction) && text.size() <= 12)
+        return got == static_cast<float>(std::strtod(text.c_str(), nullptr));
+    if (text.find_first_of("0123456789") == std::string::npos) return got == 0.0f;
+    return true;
 }
 
 void CheckSwitches(const std::vector<std::string>& args, std::string_view input) {
@@ -78,7 +131,32 @@ void CheckSwitches(const std::vector<std::string>& args, std::string_view input)
             fuzz::Check(!isSwitch, "ParseSwitch refuses an argument not starting with /", input);
         if (!isSwitch)
             fuzz::Check(Same(before, Options()), "a refused argument changes no switch", input);
+        Expected e;
+        fuzz::Check(isSwitch == TakeSwitch(arg, e), "the switches are those of the switch table", input);
     }
+}
+
+// The log is named by the last "/log:" after the action word, in either form.
+void CheckLogFile(const std::vector<std::string>& args, std::string_view input) {
+    const bool controlForm = !args.empty() && Begins(args[0], "@");
+    const Expected e = ExpectedAfter(args, controlForm ? 2 : 3);
+    fuzz::Check(LogFileName(args) == e.logFile, "the last \"/log:\" after the action names the log", input);
+}
+
+void CheckOptions(const Expected& e, std::string_view input) {
+    const RunOptions& o = Options();
+    fuzz::Check(o.Quiet == e.quiet && o.Recurse == e.recurse && o.Terminate == e.terminate &&
+                    o.CtrlZ == e.ctrlz && o.Confirm == e.confirm,
+                "the later of two opposite switches wins", input);
+    fuzz::Check(o.SkipSubdirs == e.skipSubdirs && (!e.skipSubdirs || o.RecurseSkips == e.recurseSkips),
+                "the last recursing switch says which subdirectories are skipped", input);
+    fuzz::Check(o.Jobs == e.jobs, "the last \"/j\" gives the number of workers", input);
+    fuzz::Check(o.Retries == e.retries, "the last \"/w\" gives the number of retries", input);
+    fuzz::Check(e.anyP ? ProbabilityAsRead(e.lastP, o.PtoUse) : o.PtoUse == RunOptions{}.PtoUse,
+                "the last \"/p\" gives the probability", input);
+    fuzz::Check(o.ExcludeMasks == e.excludeMasks, "every \"/x\" adds its masks, in order", input);
+    fuzz::Check(o.Hidden == e.hidden && o.DryRun == e.dryRun && o.Summary == e.summary,
+                "\"/h\", \"/n\" and \"/s\" are set by their switch alone", input);
 }
 
 void CheckDirectForm(const std::vector<std::string>& args, std::string_view input) {
@@ -99,10 +177,7 @@ void CheckDirectForm(const std::vector<std::string>& args, std::string_view inpu
                 "the first three arguments are the pair and the action, as typed", input);
     const Expected e = ExpectedAfter(args, 3);
     fuzz::Check(plan.Modifiers == e.markers, "the non-switches are the file markers, in order", input);
-    const RunOptions& o = Options();
-    fuzz::Check(o.Quiet == e.quiet && o.Recurse == e.recurse && o.Terminate == e.terminate &&
-                    o.CtrlZ == e.ctrlz && o.Confirm == e.confirm,
-                "the later of two opposite switches wins", input);
+    CheckOptions(e, input);
 }
 
 }  // namespace
@@ -112,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input = fuzz::AsText(data, size);
     const std::vector<std::string> args = size == 0 ? std::vector<std::string>{} : SplitAtNul(input);
     CheckSwitches(args, input);
+    CheckLogFile(args, input);
     CheckDirectForm(args, input);
     return 0;
 }

@@ -1,16 +1,31 @@
 // Twinfold's file markers and action words, applied to two small lists of a
 // fixed tree. The lists' file operations only record what they were asked to
 // do, so no file is touched. The input is a list of words separated by NUL
-// bytes: at most ten file markers, then the action word last; the first byte
-// chooses "/ctrlz".
+// bytes: at most ten file markers, then the action word last. The first byte
+// chooses "/ctrlz", "/q", "/h" and two "/x" masks, and whether the words are
+// then carried out on the tree itself: once as a dry run ("/n"), which must
+// leave every file as it was, and once for real, which must print the dry
+// run's lines (and, for a mirror, leave its target side equal to its source
+// side); and whether the real run is then repeated with eight workers on the
+// tree as it was, which must print the same lines and leave the same tree.
+// The tree is made afresh after it.
+#include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "fuzz/child_run.h"
 #include "fuzz/fixture_tree.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/reference_wildcard.h"
+#include "fuzz/tree_state.h"
 #include "twinfold/command/actions.h"
 #include "twinfold/command/markers.h"
+#include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/run_options.h"
+#include "twinfold/base/text_helpers.h"
+#include "twinfold/base/work_pool.h"
 #include "twinfold/lists/file_list.h"
 
 namespace {
@@ -89,12 +104,13 @@ void ApplyMarkers(const std::vector<std::string>& markers, FileList& one, FileLi
     }
 }
 
-void Act(const std::string& action, FileList& one, FileList& two, std::string_view input) {
+// False when the action word halted.
+bool Act(const std::string& action, FileList& one, FileList& two, std::string_view input) {
     try {
         ImplementAction(action, one, two);
     } catch (const fuzz::Halted& h) {
         fuzz::Check(IsActionHalt(h.message, action), "a bad action word halts with an action message", input);
-        return;
+        return false;
     }
     fuzz::Check(std::string_view("12Bb").find(ActionSuffix) != std::string_view::npos,
                 "a carried-out action leaves its side suffix", input);
@@ -106,6 +122,86 @@ void Act(const std::string& action, FileList& one, FileList& two, std::string_vi
         fuzz::Check(c.operation != "CopyFrom" && toward,
                     "every copy or move acts toward the other list's directory", input);
     }
+    return true;
+}
+
+// Names that the switches of the input leave out of the lists.
+bool LeftOut(const std::string& name) {
+    if (!Options().Hidden && name[0] == '.') return true;
+    for (const std::string& mask : Options().ExcludeMasks)
+        if (fuzz::ReferenceMatch(mask, name)) return true;
+    return false;
+}
+
+struct Outcome {
+    std::string lines;
+    bool halted = false;
+};
+
+// The words carried out on the disk lists of the tree, standard output caught.
+Outcome CarryOut(const std::vector<std::string>& markers, const std::string& action) {
+    std::ostringstream out;
+    std::streambuf* const old = std::cout.rdbuf(out.rdbuf());
+    Outcome o;
+    try {
+        Disk_FileList one("one"), two("two");
+        for (const auto& m : markers) ApplyFileMarker(m, one, two);
+        ImplementAction(action, one, two);
+        SettleJobs();
+    } catch (const fuzz::Halted&) {
+        o.halted = true;
+    }
+    std::cout.rdbuf(old);
+    o.lines = out.str();
+    return o;
+}
+
+// The real run with eight workers, in a child process: its threads, and what
+// a halt among them leaves, end with it.
+Outcome WithWorkers(const std::vector<std::string>& markers, const std::string& action, std::string_view input) {
+    const auto text = fuzz::InChild([&] {
+        StartWorkers(8);
+        const Outcome o = CarryOut(markers, action);
+        return (o.halted ? "H" : "-") + o.lines;
+    }, 20);
+    fuzz::Check(text.has_value() && !text->empty(), "a run with eight workers ends in its time, without a fault",
+                input);
+    return Outcome{text->substr(1), (*text)[0] == 'H'};
+}
+
+// With eight workers the run prints the same lines and leaves the same tree.
+void SameWithWorkers(const Outcome& real, const std::vector<std::string>& markers, const std::string& action,
+                     const fuzz::TreeState& before, std::string_view input) {
+    const fuzz::TreeState after = fuzz::Snapshot("one", "two");
+    fuzz::Restore(before, "one", "two");
+    fuzz::Check(fuzz::Snapshot("one", "two") == before, "the tree is made as it was", input);
+    const Outcome parallel = WithWorkers(markers, action, input);
+    fuzz::Check(parallel.halted == real.halted && parallel.lines == real.lines,
+                "a run with eight workers prints the lines of a run with none", input);
+    fuzz::Check(fuzz::Snapshot("one", "two") == after, "a run with eight workers leaves the tree of a run with none",
+                input);
+}
+
+void DryThenReal(const std::vector<std::string>& markers, const std::string& action, bool workersToo,
+                 std::string_view input) {
+    const fuzz::TreeState before = fuzz::Snapshot("one", "two");
+    Options().DryRun = true;
+    const Outcome dry = CarryOut(markers, action);
+    Options().DryRun = false;
+    fuzz::Check(fuzz::Snapshot("one", "two") == before, "a dry run leaves every file and directory as it was", input);
+    const Outcome real = CarryOut(markers, action);
+    // A real run can fail where a dry run cannot look ahead.
+    if (!real.halted)
+        fuzz::Check(!dry.halted && dry.lines == real.lines, "a dry run prints the lines of the real run", input);
+    const int mirror = EqualNoCase(action, "Mirror2") ? 2 : EqualNoCase(action, "Mirror1") ? 1 : 0;
+    if (mirror && !real.halted)
+        fuzz::Check(fuzz::Mirrored(before, fuzz::Snapshot("one", "two"), mirror == 2 ? "one" : "two",
+                                   mirror == 2 ? "two" : "one", LeftOut),
+                    "a mirror makes its target side hold the source side's files, whatever the markers", input);
+    if (workersToo) SameWithWorkers(real, markers, action, before, input);
+    std::filesystem::remove_all("one");
+    std::filesystem::remove_all("two");
+    fuzz::MakePairTree();
 }
 
 }  // namespace
@@ -118,6 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Options() = RunOptions{};
     Options().CtrlZ = (data[0] & 1) != 0;
     Options().Quiet = (data[0] & 2) != 0;
+    Options().Hidden = (data[0] & 16) != 0;
+    if (data[0] & 32) Options().ExcludeMasks = {"*.text", "only2*"};
     std::vector<std::string> words = Words(input.substr(1));
     const std::string action = words.back();
     words.pop_back();
@@ -129,6 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const fuzz::Halted&) {
         return 0;
     }
-    Act(action, one, two, input);
+    if (!Act(action, one, two, input) || (data[0] & 4) == 0) return 0;
+    DryThenReal(words, action, (data[0] & 8) != 0, input);
     return 0;
 }

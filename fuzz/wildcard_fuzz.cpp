@@ -1,99 +1,11 @@
 // The wildcard rule of the directory search. The input's first line is the
 // mask, the rest the name. Every input is matched; on ASCII input the answer
-// must be that of a plain backtracking matcher written from the rules:
-// trailing dots and spaces dropped, "*.*" matches all, "?" becomes DOS_QM, a
-// "." before "?" or "*" DOS_DOT, a "*" before "." DOS_STAR, a final "*" of a
-// mask that ended in "." DOS_STAR; "<", ">" and '"' typed are those wildcards.
+// must be that of the reference matcher written from the rules.
 #include <string>
-#include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/reference_wildcard.h"
 #include "platform/wildcard.h"
-
-namespace {
-
-enum Token : int { Star = 256, DosStar, DosQm, DosDot };
-
-char Up(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-std::vector<int> Tokens(std::string mask) {
-    const bool endedInDot = !mask.empty() && mask.back() == '.';
-    while (!mask.empty() && (mask.back() == '.' || mask.back() == ' ')) mask.pop_back();
-    std::vector<int> t;
-    for (std::size_t i = 0; i < mask.size(); ++i) {
-        const char c = mask[i];
-        const char next = i + 1 < mask.size() ? mask[i + 1] : '\0';
-        if (c == '?' || c == '>') t.push_back(DosQm);
-        else if (c == '.' && (next == '?' || next == '*')) t.push_back(DosDot);
-        else if (c == '"') t.push_back(DosDot);
-        else if (c == '*' && next == '.') t.push_back(DosStar);
-        else if (c == '<') t.push_back(DosStar);
-        else if (c == '*') t.push_back(Star);
-        else t.push_back(static_cast<unsigned char>(Up(c)));
-    }
-    if (endedInDot && !mask.empty() && mask.back() == '*') t.back() = DosStar;
-    return t;
-}
-
-struct Reference {
-    const std::vector<int>& t;
-    const std::string& n;
-    std::size_t lastDot;
-
-    bool Match(std::size_t ti, std::size_t ni) const {
-        if (ti == t.size()) return ni == n.size();
-        switch (t[ti]) {
-        case Star:
-            for (std::size_t k = ni; k <= n.size(); ++k)
-                if (Match(ti + 1, k)) return true;
-            return false;
-        case DosStar:
-            // Any run that does not take the name's last dot.
-            for (std::size_t k = ni; k <= n.size(); ++k) {
-                if (Match(ti + 1, k)) return true;
-                if (k == lastDot) return false;
-            }
-            return false;
-        case DosQm:
-            if (ni < n.size() && n[ni] != '.') return Match(ti + 1, ni + 1);
-            while (ti < t.size() && t[ti] == DosQm) ++ti;
-            return Match(ti, ni);
-        case DosDot:
-            if (ni == n.size()) return Match(ti + 1, ni);
-            return n[ni] == '.' && Match(ti + 1, ni + 1);
-        default:
-            return ni < n.size() && Up(n[ni]) == t[ti] && Match(ti + 1, ni + 1);
-        }
-    }
-};
-
-bool ReferenceMatch(const std::string& mask, std::string name) {
-    if (name.empty()) return false;
-    std::string trimmed = mask;
-    while (!trimmed.empty() && (trimmed.back() == '.' || trimmed.back() == ' ')) trimmed.pop_back();
-    if (trimmed.empty()) return false;
-    if (trimmed == "*.*") return true;
-    const std::vector<int> t = Tokens(mask);
-    if (t.size() == 1 && t[0] == Star) return true;
-    if (name == "." || name == "..") name.clear();
-    const std::size_t dot = name.rfind('.');
-    return Reference{t, name, dot == std::string::npos ? name.size() + 1 : dot}.Match(0, 0);
-}
-
-bool Ascii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
-// The reference backtracks without memory: keep it to a few stars.
-bool SmallEnough(std::string_view mask, std::string_view name) {
-    int stars = 0;
-    for (char c : mask) stars += c == '*' || c == '<';
-    return stars <= 5 && mask.size() <= 40 && name.size() <= 60;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input = fuzz::AsText(data, size);
@@ -101,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A name, and the mask a directory search is given, take at most 255 bytes.
     if (mask.size() > 255 || name.size() > 255) return 0;
     const bool answer = plat::WildcardMatch(mask, name);
-    if (!Ascii(input) || !SmallEnough(mask, name)) return 0;
-    fuzz::Check(answer == ReferenceMatch(std::string(mask), std::string(name)),
+    if (!fuzz::Ascii(input) || !fuzz::SmallEnough(mask, name)) return 0;
+    fuzz::Check(answer == fuzz::ReferenceMatch(std::string(mask), std::string(name)),
                 "the wildcard rule agrees with the reference matcher", input);
     return 0;
 }

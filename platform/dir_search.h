@@ -4,8 +4,10 @@
 // and files alike: callers filter by attribute.
 //
 // POSIX: the mask is matched by WildcardMatch against every name of the
-// directory ("." and ".." included); symbolic links are followed and a
-// dangling link is absent; a link that leads to a directory is a directory
+// directory ("." and ".." included); symbolic links are followed; a link
+// that leads nowhere, in a loop, or to what cannot be looked at is an entry
+// that could not be read (EntryState::Unreadable, system, of no size or
+// time), never absent; a link that leads to a directory is a directory
 // with the reparse bit (it is never to be walked); a name beginning with "." is hidden ("." and ".."
 // are not); anything that is neither a regular file nor a directory is system;
 // a regular file has the archive bit; read-only means the owner's write bit is
@@ -19,8 +21,8 @@
 // When Next answers false, End() says why the search ended: Complete when
 // nothing (more) matched, Missing when the directory does not exist (or is no
 // directory), Unreadable when it exists but could not be read (permission,
-// path too long, I/O error, too many open files), also part of the way
-// through. A failed read is never an empty result: callers must ask End().
+// path too long, I/O error, too many open files; POSIX: a link that leads
+// nowhere), also part of the way through. A failed read is never an empty result: callers must ask End().
 // The platform error is left as well: 18 no more entries, 2 nothing matched,
 // 3 no such directory, else the reason of the failure.
 #pragma once
@@ -44,6 +46,7 @@ enum Attribute : unsigned {
 };
 
 enum class SearchEnd { Complete, Missing, Unreadable };
+enum class EntryState { Read, Unreadable };
 
 // The identity of a file (device and inode, or volume and file id); file 0
 // where the search does not tell it.
@@ -59,6 +62,7 @@ struct DirEntry {
     unsigned attributes = 0;
     FileTime lastWrite;  // UTC, as the file system keeps it
     FileIdentity identity;  // POSIX: where a link leads, as size and time
+    EntryState state = EntryState::Read;
 };
 
 class DirSearch {

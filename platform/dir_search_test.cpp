@@ -131,19 +131,26 @@ TEST(DirSearch, FindsWhatTheWindowsSearchFindsForEveryVector) {
     EXPECT_GT(checked, 200);
 }
 
+// POSIX gives the names in the order of their bytes, whatever order the file
+// system keeps (capitals before small letters, UTF-8 after ASCII), so that
+// two runs over the same tree list alike on every machine.
 TEST(DirSearch, ReturnsEntriesInFileSystemOrderWithDotEntries) {
     ts::TempDir dir;
-    for (const char* name : {"m.txt", "b.txt", "zz.dat", "a.txt", "q", "c.txt", "k.bin", "Y.TXT"})
+    for (const char* name : {"m.txt", "b.txt", "zz.dat", "a.txt", "q", "c.txt", "k.bin", "Y.TXT", "\xC3\xA9t\xC3\xA9.txt",
+                             "_u.txt", "B10", "B9", "~x"})
         Touch(dir / name);
     std::vector<std::string> expected;
-    for (const auto& e : fs::directory_iterator(dir.Path())) expected.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(ts::FsPath(dir.Path()))) expected.push_back(ts::Utf8Of(e.path().filename()));
+    if (ts::SearchGivesNameOrder())
+        expected = {"B10", "B9", "Y.TXT", "_u.txt", "a.txt", "b.txt", "c.txt", "k.bin", "m.txt", "q", "zz.dat", "~x",
+                    "\xC3\xA9t\xC3\xA9.txt"};
     std::vector<std::string> names = Names(Search(dir / "*.*"));
     EXPECT_EQ(std::count(names.begin(), names.end(), "."), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), ".."), 1);
     names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return n == "." || n == ".."; }),
                 names.end());
     EXPECT_EQ(names, expected);
-    EXPECT_EQ(Names(Search(dir / "*.txt")).size(), 5u);  // Y.TXT too
+    EXPECT_EQ(Names(Search(dir / "*.txt")).size(), 7u);  // Y.TXT too
 }
 
 TEST(DirSearch, ReportsAttributesSizeAndLocalLastWriteTime) {
@@ -215,19 +222,39 @@ TEST(DirSearch, ReportsSizesBeyondFourGigabytes) {
     EXPECT_EQ(entries[0].size, size);
 }
 
-TEST(DirSearch, FollowsLinksAndLeavesOutDanglingOnes) {
+// A link that cannot be followed is there all the same: an entry that could
+// not be read, never one that is absent.
+TEST(DirSearch, FollowsLinksAndGivesThoseThatLeadNowhereAsUnreadable) {
     if (!FollowsSymbolicLinks()) GTEST_SKIP() << "symbolic links are a POSIX matter here";
     ts::TempDir dir;
     Touch(dir / "target.txt", "abc");
     fs::create_symlink(dir / "target.txt", dir / "link.txt");
     fs::create_symlink(dir / "nowhere.txt", dir / "dangling.txt");
+    fs::create_symlink("loop.txt", dir / "loop.txt");
+    fs::create_symlink("nowhere.txt", dir / ".hidden.txt");
     const auto entries = Search(dir / "*.txt");
     const std::vector<std::string> names = Names(entries);
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), (std::set<std::string>{"target.txt", "link.txt"}));
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+              (std::set<std::string>{".hidden.txt", "dangling.txt", "link.txt", "loop.txt", "target.txt"}));
     const plat::DirEntry* link = Find(entries, "link.txt");
     ASSERT_TRUE(link);
     EXPECT_EQ(link->size, 3u);
     EXPECT_EQ(link->attributes & plat::AttrSystem, 0u);
+    EXPECT_EQ(link->state, plat::EntryState::Read);
+    for (const char* name : {"dangling.txt", "loop.txt", ".hidden.txt"}) {
+        const plat::DirEntry* e = Find(entries, name);
+        ASSERT_TRUE(e) << name;
+        EXPECT_EQ(e->state, plat::EntryState::Unreadable) << name;
+        EXPECT_EQ(e->attributes & (plat::AttrSystem | plat::AttrDirectory), unsigned{plat::AttrSystem}) << name;
+        EXPECT_EQ(e->size, 0u) << name;
+    }
+    EXPECT_EQ(Find(entries, ".hidden.txt")->attributes & plat::AttrHidden, unsigned{plat::AttrHidden});
+    // A directory part that leads nowhere is no missing directory.
+    fs::create_symlink(dir / "unmounted", dir / "disk");
+    plat::DirSearch search(dir / "disk" + "/*");
+    plat::DirEntry e;
+    EXPECT_FALSE(search.Next(e));
+    EXPECT_EQ(search.End(), plat::SearchEnd::Unreadable);
 }
 
 TEST(DirSearch, CountsAFifoAsASystemFile) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/dir_search.h"
 #include "platform/error.h"
@@ -100,6 +101,26 @@ TEST(CopyOneFile, ReplacesTheTargetAndKeepsTheSourcesLastWriteTime) {
     EXPECT_EQ(ts::ReadFile(dir / "src/a.txt"), "new contents");
     // Nothing else is left in the target directory.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dst"), fs::directory_iterator()), 2);
+}
+
+// Stretches of data between long runs of zeros (holes where the file system
+// makes them), and zeros to the end: the copy has every byte.
+TEST(CopyOneFile, CopiesAFileOfHolesAndDataRegionsByteForByte) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "src.img", std::string(4096, 'A'));
+    fs::resize_file(ts::FsPath(dir / "src.img"), 9 << 20);
+    {
+        std::fstream f(ts::FsPath(dir / "src.img"), std::ios::in | std::ios::out | std::ios::binary);
+        for (const auto& [at, data] : {std::pair<long, std::string>{(1 << 20) + 7, std::string(100, 'B')},
+                                       {3 << 20, std::string(5000, 'C')}, {(6 << 20) - 1, "D"}}) {
+            f.seekp(at);
+            f.write(data.data(), static_cast<std::streamsize>(data.size()));
+        }
+    }
+    ASSERT_TRUE(plat::CopyOneFile(dir / "src.img", dir / "copy.img", std::nullopt));
+    const std::string source = ts::ReadFile(dir / "src.img");
+    ASSERT_EQ(source.size(), std::size_t{9} << 20);
+    EXPECT_TRUE(ts::ReadFile(dir / "copy.img") == source);
 }
 
 TEST(CopyOneFile, CopiesTheReadOnlyAttributeAlong) {

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -37,7 +38,64 @@ bool CopyByReading(file_t in, file_t out) {
     }
 }
 
-bool CopyData(file_t in, file_t out, off_t size) {
+// Bytes [from, to) of in to the same place in out, leaving both positions.
+bool CopyRange(file_t in, file_t out, off_t from, off_t to) {
+    static thread_local std::unique_ptr<char[]> buffer(new char[kBlock]);
+    while (from < to) {
+        const std::size_t want = static_cast<std::size_t>(to - from < off_t{kBlock} ? to - from : off_t{kBlock});
+        const ssize_t got = pread(in, buffer.get(), want, from);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;  // the file shrank under the copy: it is not kept
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t n = pwrite(out, buffer.get() + put, static_cast<std::size_t>(got - put), from + put);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            put += n;
+        }
+        NoteBlockCopied(static_cast<std::uint64_t>(got));
+        from += got;
+    }
+    return true;
+}
+
+// A file with holes is copied a data region at a time and its holes are left
+// holes, so that the copy takes no more room than its source (a sparse disk
+// image). Unsupported, before anything is written, where the system cannot
+// tell the regions.
+Fast CopyRegions(file_t in, file_t out, off_t size) {
+#if defined(SEEK_DATA) && defined(SEEK_HOLE)
+    off_t pos = 0;
+    while (pos < size) {
+        const off_t data = lseek(in, pos, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) break;  // a hole to the end
+        if (data < 0) return pos == 0 && (errno == EINVAL || errno == ENOTSUP) ? Fast::Unsupported : Fast::Failed;
+        if (data >= size) break;
+        off_t hole = lseek(in, data, SEEK_HOLE);
+        if (hole < 0) return Fast::Failed;
+        if (hole > size) hole = size;
+        if (data > pos) NoteBlockCopied(static_cast<std::uint64_t>(data - pos));
+        if (!CopyRange(in, out, data, hole)) return Fast::Failed;
+        pos = hole;
+    }
+    if (pos < size) NoteBlockCopied(static_cast<std::uint64_t>(size - pos));
+    return ftruncate(out, size) == 0 ? Fast::Done : Fast::Failed;
+#else
+    static_cast<void>(in), static_cast<void>(out), static_cast<void>(size);
+    return Fast::Unsupported;
+#endif
+}
+
+// Fewer blocks on disk than the size needs: there are holes (or the file
+// system compresses, which the regions copy as well).
+bool HasHoles(const struct stat& st) { return st.st_blocks * 512 < st.st_size; }
+
+bool CopyData(file_t in, file_t out, const struct stat& src) {
+    const off_t size = src.st_size;
+    if (HasHoles(src)) switch (CopyRegions(in, out, size)) {
+            case Fast::Done: return true;
+            case Fast::Failed: return false;
+            case Fast::Unsupported: break;
+        }
     switch (KernelCopy(in, out, size)) {
         case Fast::Done: return true;
         case Fast::Failed: return false;
@@ -54,6 +112,20 @@ std::string NextTemporaryLeaf(const std::string& leaf) {
     std::snprintf(name, sizeof name, ".~tf%04x", counter++ & 0xFFFFu);
     const std::size_t slash = leaf.find_last_of('/');
     return (slash == std::string::npos ? std::string() : leaf.substr(0, slash + 1)) + name;
+}
+
+// A named temporary is locked while its copy lives, so that the clean-up of
+// another run leaves it alone; the name must still lead to the file locked
+// (a clean-up may have taken it between the open and the lock).
+// Where the file system has no locks the copy goes on without one.
+enum class TempLock { Held, Unsupported, Lost };
+TempLock LockTemporary(int dir, const std::string& leaf, int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? TempLock::Lost : TempLock::Unsupported;
+    struct stat named, open;
+    if (fstat(fd, &open) != 0 || fstatat(dir, leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        named.st_dev != open.st_dev || named.st_ino != open.st_ino)
+        return TempLock::Lost;
+    return TempLock::Held;
 }
 
 bool IsTemporaryName(const char* name) {
@@ -130,6 +202,10 @@ bool MakeOutput(const Place& dst, const std::string& target, mode_t srcMode, boo
     for (int attempt = 0; attempt < 100; ++attempt) {
         out.tempLeaf = NextTemporaryLeaf(dst.leaf);
         out.fd = Fd(openat(dst.Dir(), out.tempLeaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, wanted & 0777));
+        if (out.fd.valid() && LockTemporary(dst.Dir(), out.tempLeaf, out.fd.get()) == TempLock::Lost) {
+            out.fd.Reset();
+            errno = EEXIST;
+        }
         if (out.fd.valid()) {
             out.permissionsSet = CreatedMode(wanted) == wanted;
             return true;
@@ -160,7 +236,7 @@ bool SetOwner(int fd, const struct stat& src) {
 // Data, then owner, permissions (unless the file has the source's already) and times.
 bool Fill(file_t in, Output& out, const struct stat& src, Flush flush) {
     const struct timespec times[2] = {src.st_atim, src.st_mtim};
-    if (CopyData(in, out.fd.get(), src.st_size) && SetOwner(out.fd.get(), src) &&
+    if (CopyData(in, out.fd.get(), src) && SetOwner(out.fd.get(), src) &&
         (out.permissionsSet || fchmod(out.fd.get(), src.st_mode & 07777) == 0) &&
         futimens(out.fd.get(), times) == 0 && (flush == Flush::No || fsync(out.fd.get()) == 0))
         return true;
@@ -197,6 +273,9 @@ bool NameOutput(const Place& dst, Output& out) {
     if (!out.tempLeaf.empty()) return true;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string leaf = NextTemporaryLeaf(dst.leaf);
+        // No one else has the unnamed file: the lock is always had where
+        // the file system has locks.
+        static_cast<void>(flock(out.fd.get(), LOCK_EX | LOCK_NB));
         const Fast f = LinkUnnamed(out.fd.get(), dst.Dir(), leaf.c_str());
         if (f == Fast::Done) {
             out.tempLeaf = leaf;
@@ -386,9 +465,12 @@ int RemoveLeftoverTemporaries(const std::string& dir) {
     fd.release();
     int removed = 0;
     while (const dirent* e = readdir(d)) {
+        if (!posix::IsTemporaryName(e->d_name)) continue;
+        // Only a temporary that no live copy holds locked is a leftover.
+        const posix::Fd held(openat(dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat st;
-        if (posix::IsTemporaryName(e->d_name) && fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode) && unlinkat(dirfd(d), e->d_name, 0) == 0)
+        if (held.valid() && fstat(held.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+            flock(held.get(), LOCK_EX | LOCK_NB) == 0 && unlinkat(dirfd(d), e->d_name, 0) == 0)
             ++removed;
     }
     closedir(d);

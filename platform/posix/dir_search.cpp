@@ -1,11 +1,18 @@
 // POSIX only: fdopendir/readdir and fstatat; the mask is matched by WildcardMatch.
+// The names are read whole first and given in the order of their bytes, as
+// NTFS gives them: the order of a hash or of creation would differ from one
+// machine, file system and run to the next.
 #include "platform/dir_search.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/posix/at_path.h"
@@ -19,13 +26,36 @@ namespace {
 
 bool IsDotEntry(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
 
+bool IsAbsent(int error) { return error == ENOENT || error == ELOOP || error == ENOTDIR; }
+
+// A directory part that is a link leading nowhere is not a missing
+// directory: what it leads to may well be there when its disk is.
+bool IsDanglingLink(const posix::AtPath& at) {
+    std::string leaf = at.leaf;
+    while (leaf.size() > 1 && leaf.back() == '/') leaf.pop_back();
+    struct stat st;
+    return fstatat(at.Dir(), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
 }  // namespace
 
 struct DirSearch::Impl {
+    // A name in the text of all names; its first eight bytes, as one number
+    // of the same order, decide most comparisons of the sort without a
+    // look at the text.
+    struct Name {
+        std::uint64_t head;
+        std::uint32_t offset, length;
+        unsigned char type;  // d_type
+    };
+
     DIR* dir = nullptr;
     std::string mask;
     bool foundAny = false;
     SearchEnd end = SearchEnd::Complete;
+    std::vector<Name> names;  // those the mask matched, in byte order
+    std::string text;         // the names, each ended by a NUL
+    std::size_t next = 0;
 
     void Finish(SearchEnd why, unsigned error) {
         end = why;
@@ -54,25 +84,80 @@ void OpenDirectory(const std::string& path, DirSearch::Impl& search) {
     posix::Fd fd(openat(at->Dir(), at->leaf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     search.dir = fd ? fdopendir(fd.get()) : nullptr;
     if (!search.dir) {
-        search.FailWith(errno);
+        const int error = errno;
+        if (error == ENOENT && IsDanglingLink(*at)) search.Finish(SearchEnd::Unreadable, MapErrno(error));
+        else search.FailWith(error);
         return;
     }
     fd.release();  // the DIR owns it now
 }
 
+enum class Look { Found, Vanished, Unreadable, Failed };
+
 // Links to directories are marked, not followed into; other links are
-// followed, and one that leads nowhere is not there (false, errno ENOENT).
-bool StatEntry(int dirFd, const dirent* d, struct stat& st, bool& dirLink) {
+// followed. A name gone since it was read is not there; a link that cannot
+// be followed (it leads nowhere, in a loop, or where the program may not
+// look) is there but unreadable; a name that cannot be looked at itself
+// fails the search, with errno.
+Look StatEntry(int dirFd, const char* name, unsigned char type, struct stat& st, bool& dirLink) {
     dirLink = false;
-    if (d->d_type != DT_LNK && d->d_type != DT_UNKNOWN) return fstatat(dirFd, d->d_name, &st, 0) == 0;
-    if (fstatat(dirFd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    if (!S_ISLNK(st.st_mode)) return true;
-    if (fstatat(dirFd, d->d_name, &st, 0) != 0) return false;
+    if (type != DT_LNK && type != DT_UNKNOWN) {
+        if (fstatat(dirFd, name, &st, 0) == 0) return Look::Found;
+        return IsAbsent(errno) ? Look::Vanished : Look::Failed;
+    }
+    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Look::Vanished : Look::Failed;
+    if (!S_ISLNK(st.st_mode)) return Look::Found;
+    if (fstatat(dirFd, name, &st, 0) != 0) return Look::Unreadable;
     dirLink = S_ISDIR(st.st_mode);
-    return true;
+    return Look::Found;
 }
 
-bool IsAbsent(int error) { return error == ENOENT || error == ELOOP || error == ENOTDIR; }
+}  // namespace
+
+namespace {
+
+std::uint64_t HeadOf(const char* name, std::size_t length) {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        head = head << 8 | (i < length ? static_cast<unsigned char>(name[i]) : 0u);
+    return head;
+}
+
+// Names hold no NUL, so a name that is the start of another comes first.
+struct ByBytes {
+    const char* text;
+    bool operator()(const DirSearch::Impl::Name& a, const DirSearch::Impl::Name& b) const {
+        if (a.head != b.head) return a.head < b.head;
+        if (a.length <= 8 || b.length <= 8) return a.length < b.length;
+        const std::uint32_t common = (a.length < b.length ? a.length : b.length) - 8;
+        const int order = std::memcmp(text + a.offset + 8, text + b.offset + 8, common);
+        return order != 0 ? order < 0 : a.length < b.length;
+    }
+};
+
+// Every name of the directory that the mask matches, sorted; false, with
+// the search ended, when the directory could not be read to its end.
+bool ReadNames(DirSearch::Impl& search) {
+    for (;;) {
+        errno = 0;
+        const dirent* d = readdir(search.dir);
+        if (!d) break;
+        if (!WildcardMatch(search.mask, d->d_name)) continue;
+        const std::size_t length = std::strlen(d->d_name);
+        search.names.push_back({HeadOf(d->d_name, length), static_cast<std::uint32_t>(search.text.size()),
+                                static_cast<std::uint32_t>(length), d->d_type});
+        search.text.append(d->d_name, length + 1);
+    }
+    if (errno) {
+        search.names.clear();
+        search.text.clear();
+        search.FailWith(errno == ENOENT ? EIO : errno);
+        return false;
+    }
+    std::sort(search.names.begin(), search.names.end(), ByBytes{search.text.data()});
+    return true;
+}
 
 }  // namespace
 
@@ -86,6 +171,7 @@ DirSearch::DirSearch(const std::string& pattern) : impl_(std::make_unique<Impl>(
     impl_->mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
     OpenDirectory(dirPart, *impl_);
     if (impl_->dir && impl_->mask.empty()) impl_->Finish(SearchEnd::Complete, err::FileNotFound);
+    if (impl_->dir) ReadNames(*impl_);
 }
 
 DirSearch::~DirSearch() {
@@ -97,30 +183,38 @@ SearchEnd DirSearch::End() const { return impl_->end; }
 bool DirSearch::Next(DirEntry& entry) {
     if (!impl_->dir) return false;
     for (;;) {
-        errno = 0;
-        const dirent* d = readdir(impl_->dir);
-        if (!d) {
-            if (errno) impl_->FailWith(errno == ENOENT ? EIO : errno);
-            else impl_->Finish(SearchEnd::Complete, impl_->foundAny ? err::NoMoreFiles : err::FileNotFound);
+        if (impl_->next == impl_->names.size()) {
+            impl_->Finish(SearchEnd::Complete, impl_->foundAny ? err::NoMoreFiles : err::FileNotFound);
             return false;
         }
-        if (!WildcardMatch(impl_->mask, d->d_name)) continue;
-        if (IsDotEntry(d->d_name)) {
+        const Impl::Name& name = impl_->names[impl_->next++];
+        const char* text = impl_->text.data() + name.offset;
+        if (IsDotEntry(text)) {
             entry = DirEntry();
-            entry.name = d->d_name;
+            entry.name.assign(text, name.length);
             entry.attributes = AttrDirectory;
             impl_->foundAny = true;
             return true;
         }
         struct stat st;
         bool dirLink = false;
-        if (!StatEntry(dirfd(impl_->dir), d, st, dirLink)) {
-            if (IsAbsent(errno)) continue;
-            // Names that can be listed but not looked at (no search permission).
-            impl_->Finish(SearchEnd::Unreadable, MapErrno(errno));
-            return false;
+        switch (StatEntry(dirfd(impl_->dir), text, name.type, st, dirLink)) {
+            case Look::Found: break;
+            case Look::Vanished: continue;
+            case Look::Unreadable:
+                entry = DirEntry();
+                entry.name.assign(text, name.length);
+                entry.attributes = AttrSystem | (text[0] == '.' ? AttrHidden : 0u);
+                entry.state = EntryState::Unreadable;
+                impl_->foundAny = true;
+                return true;
+            case Look::Failed:
+                // Names that can be listed but not looked at (no search permission).
+                impl_->Finish(SearchEnd::Unreadable, MapErrno(errno));
+                return false;
         }
-        entry.name = d->d_name;
+        entry.state = EntryState::Read;
+        entry.name.assign(text, name.length);
         entry.size = static_cast<std::uint64_t>(st.st_size);
         entry.attributes = posix::AttributesOf(st, entry.name) | (dirLink ? AttrReparse : 0u);
         entry.lastWrite = posix::LastWriteOf(st);
@@ -138,6 +232,7 @@ std::vector<std::string> SubdirectoryNamesHint(const std::string& dir) {
     while (const dirent* d = readdir(search.dir))
         if (d->d_type == DT_DIR && !IsDotEntry(d->d_name)) names.emplace_back(d->d_name);
     closedir(search.dir);
+    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -1,5 +1,9 @@
-// Win32 only: CreateFileW/ReadFile/WriteFile/SetFileTime/FlushFileBuffers/MoveFileExW for one file copy, and file identity.
+// Win32 only: CreateFileW/ReadFile/WriteFile/SetFileTime/FlushFileBuffers/MoveFileExW for one file copy
+// (DeviceIoControl for a sparse one), and file identity.
 #include "platform/win32/copy.h"
+
+#include <windows.h>
+#include <winioctl.h>
 
 #include <cstring>
 #include <memory>
@@ -18,22 +22,102 @@ namespace {
 
 constexpr DWORD kBlock = 1 << 20;
 
-bool CopyData(HANDLE in, HANDLE out) {
+char* Buffer() {
     static thread_local std::unique_ptr<char[]> buffer(new char[kBlock]);
+    return buffer.get();
+}
+
+bool CopyPlain(HANDLE in, HANDLE out) {
+    char* buffer = Buffer();
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(in, buffer.get(), kBlock, &got, nullptr)) {
+        if (!ReadFile(in, buffer, kBlock, &got, nullptr)) {
             CaptureLastError();
             return false;
         }
         if (got == 0) return true;
-        if (!WriteAll(out, buffer.get(), got)) return false;
+        if (!WriteAll(out, buffer, got)) return false;
         NoteBlockCopied(got);
     }
 }
 
 std::uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
     return (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+OVERLAPPED At(std::uint64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+}
+
+// Bytes [from, to) of in to the same place in out.
+bool CopyRange(HANDLE in, HANDLE out, std::uint64_t from, std::uint64_t to) {
+    char* buffer = Buffer();
+    while (from < to) {
+        const DWORD want = to - from < kBlock ? static_cast<DWORD>(to - from) : kBlock;
+        DWORD got = 0, put = 0;
+        OVERLAPPED readAt = At(from);
+        if (!ReadFile(in, buffer, want, &got, &readAt) || got == 0) return false;
+        OVERLAPPED writeAt = At(from);
+        if (!WriteFile(out, buffer, got, &put, &writeAt) || put != got) return false;
+        NoteBlockCopied(got);
+        from += got;
+    }
+    return true;
+}
+
+enum class Sparse { Done, Failed, Unsupported };
+
+// A sparse source: the target is made sparse too and only the ranges the
+// file system has allocated are copied, so the copy takes no more room than
+// its source. Unsupported, with nothing copied, where the system cannot.
+Sparse CopyAllocatedRanges(HANDLE in, HANDLE out, const BY_HANDLE_FILE_INFORMATION& src) {
+    const std::uint64_t size = SizeOf(src);
+    DWORD bytes = 0;
+    if (!(src.dwFileAttributes & FILE_ATTRIBUTE_SPARSE_FILE) ||
+        !DeviceIoControl(out, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &bytes, nullptr))
+        return Sparse::Unsupported;
+    FILE_ALLOCATED_RANGE_BUFFER query{}, ranges[64];
+    query.Length.QuadPart = static_cast<LONGLONG>(size);
+    std::uint64_t done = 0;
+    for (bool more = true; more;) {
+        const BOOL ok = DeviceIoControl(in, FSCTL_QUERY_ALLOCATED_RANGES, &query, sizeof query, ranges, sizeof ranges,
+                                        &bytes, nullptr);
+        more = !ok && GetLastError() == ERROR_MORE_DATA;
+        if (!ok && !more) return done == 0 ? Sparse::Unsupported : Sparse::Failed;
+        const DWORD count = bytes / sizeof ranges[0];
+        const std::uint64_t before = done;
+        for (DWORD i = 0; i < count; ++i) {
+            const auto from = static_cast<std::uint64_t>(ranges[i].FileOffset.QuadPart);
+            const std::uint64_t end = from + static_cast<std::uint64_t>(ranges[i].Length.QuadPart);
+            const std::uint64_t to = end < size ? end : size;
+            if (from >= to) continue;
+            if (from > done) NoteBlockCopied(from - done);
+            if (!CopyRange(in, out, from, to)) return Sparse::Failed;
+            done = to;
+        }
+        if (more && done == before) return Sparse::Failed;  // no way forward
+        if (count > 0) {
+            const auto next = static_cast<LONGLONG>(done);
+            query.Length.QuadPart -= next - query.FileOffset.QuadPart;
+            query.FileOffset.QuadPart = next;
+        }
+    }
+    if (done < size) NoteBlockCopied(size - done);
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    return SetFilePointerEx(out, end, nullptr, FILE_BEGIN) && SetEndOfFile(out) ? Sparse::Done : Sparse::Failed;
+}
+
+bool CopyData(HANDLE in, HANDLE out, const BY_HANDLE_FILE_INFORMATION& src) {
+    switch (CopyAllocatedRanges(in, out, src)) {
+        case Sparse::Done: return true;
+        case Sparse::Failed: CaptureLastError(); return false;
+        case Sparse::Unsupported: return CopyPlain(in, out);
+    }
+    return false;
 }
 
 // What the target's name leads to when the copy begins.
@@ -65,10 +149,13 @@ bool CheckTarget(const BY_HANDLE_FILE_INFORMATION& src, const std::string& targe
     return true;
 }
 
-// Data, time and (asked for) the flush into the temporary file, which is then closed.
+// Data, times and (asked for) the flush into the temporary file, which is
+// then closed. The access time goes along with the last-write time, as on
+// POSIX: a change of the write time alone is lost on some file systems
+// (exFAT through FUSE takes no time change that leaves the access time out).
 bool Fill(HANDLE in, Handle& out, const BY_HANDLE_FILE_INFORMATION& src, Flush flush) {
-    if (!CopyData(in, out.get())) return false;
-    if (!SetFileTime(out.get(), nullptr, nullptr, &src.ftLastWriteTime) ||
+    if (!CopyData(in, out.get(), src)) return false;
+    if (!SetFileTime(out.get(), nullptr, &src.ftLastAccessTime, &src.ftLastWriteTime) ||
         (flush == Flush::ToDisk && !FlushFileBuffers(out.get())) || !out.Close()) {
         CaptureLastError();
         return false;
@@ -198,6 +285,16 @@ int RemoveLeftoverTemporaries(const std::string& dir) {
         const std::string name = win32::Utf8FromWide(found.cFileName);
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !win32::IsTemporaryName(name.c_str())) continue;
         const std::wstring path = win32::SystemPath(dir + name);
+        if (DeleteFileW(path.c_str())) {
+            ++removed;
+            continue;
+        }
+        // A read-only leftover loses its attributes first; a temporary that a
+        // live copy holds open (it refuses every sharing) stays as it is.
+        if (GetLastError() != ERROR_ACCESS_DENIED) continue;
+        const HANDLE probe = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (probe == INVALID_HANDLE_VALUE) continue;
+        CloseHandle(probe);
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         if (DeleteFileW(path.c_str())) ++removed;
     } while (FindNextFileW(search, &found));

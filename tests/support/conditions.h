@@ -37,6 +37,13 @@ inline bool HasHiddenAttribute() { return IsWindowsBuild(); }
 // A tree can hold pipes (FIFOs) and links to devices such as /dev/zero, and
 // the program sees them as what they are (POSIX).
 inline bool HasPipesAndDevices() { return !IsWindowsBuild(); }
+// A directory search gives the names in the order of their bytes (POSIX,
+// as NTFS gives them by name); under Wine the host's order comes through.
+inline bool SearchGivesNameOrder() { return !IsWindowsBuild(); }
+// A link that leads nowhere or in a loop shows in a directory listing, as a
+// name that cannot be read (POSIX). Wine leaves such links out of the
+// listings it gives the Windows build, which therefore never sees them.
+inline bool SeesLinksThatLeadNowhere() { return !IsWindowsBuild(); }
 // A name may hold "*" and "?" (POSIX); Windows refuses them.
 inline bool NamesMayHoldWildcards() { return !IsWindowsBuild(); }
 // A directory search tells each entry's device and inode (POSIX); a Windows
@@ -55,6 +62,15 @@ bool CanMakeUnreadableDirectories();
 // The program can be run with bind mounts of its own (root on Linux, with
 // mount namespaces allowed).
 bool CanBindMount();
+// A small file system (a tmpfs of a few MiB) can be mounted for the test's
+// own process and the programs it runs (root on Linux, with mount namespaces
+// allowed); see unusual_trees.h.
+bool CanMountSmallFileSystem();
+// An exFAT file system can be made and mounted through FUSE on a loop device
+// (root, with mkfs.exfat, mount.exfat-fuse and losetup on the host: Debian's
+// exfatprogs and exfat-fuse); see unusual_trees.h. Both builds: the Windows
+// build's tests run the host's tools.
+bool CanMountExfatThroughFuse();
 // Directory links can be made and are seen as links by the program.
 bool HasDirectoryLinks();
 // The program reaches paths longer than the system's path limit.
@@ -72,6 +88,28 @@ inline bool HasPseudoTerminals() { return !IsWindowsBuild(); }
 // Another program can hold a shared lock on a file that leaves it readable
 // to all (POSIX flock and fcntl read locks, which are advisory).
 inline bool HasReadLocks() { return !IsWindowsBuild(); }
+
+// A file that another program holds open without sharing deletion cannot be
+// deleted, moved or replaced until it is closed (Windows; Wine as well): the
+// operation fails with a sharing violation. POSIX lets all three go ahead.
+inline bool OpenFilesBlockDeletion() { return IsWindowsBuild(); }
+// A run can be given limits of processes and address space (RunUnderLimits
+// in unusual_trees.h): POSIX setrlimit. Windows has no per-user process
+// limit that a test could set.
+inline bool CanLimitThreads() { return !IsWindowsBuild(); }
+// A run's address space can be limited to a few dozen MiB: not in a
+// sanitizer build, whose programs map their shadow memory at the start.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+inline bool CanLimitAddressSpace() { return false; }
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+inline bool CanLimitAddressSpace() { return false; }
+#else
+inline bool CanLimitAddressSpace() { return CanLimitThreads(); }
+#endif
+#else
+inline bool CanLimitAddressSpace() { return CanLimitThreads(); }
+#endif
 
 // The path of a program that runs another on chosen processors only
 // ("taskset -c 0,1 program ...", POSIX), when this run may use processors 0

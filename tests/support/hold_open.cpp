@@ -1,8 +1,10 @@
 // A stand-in for a program that keeps a file open for writing, as a log
 // writer does (Windows: sharing reading and writing, not deletion):
-//   hold_open FILE READY RELEASE
+//   hold_open FILE READY RELEASE [exclusive]
 // opens (or creates) FILE for writing, writes "held\n", creates the file
 // READY, and keeps FILE open until the file RELEASE exists. Names are UTF-8.
+// With "exclusive" (Windows) it shares nothing: no other program can open
+// the file at all meanwhile.
 #include <chrono>
 #include <string>
 #include <thread>
@@ -42,10 +44,11 @@ bool Touch(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return 2;
+    if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "exclusive")) return 2;
 #ifdef _WIN32
-    HANDLE h = CreateFileW(Wide(argv[1]).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD share = argc == 5 ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE h = CreateFileW(Wide(argv[1]).c_str(), GENERIC_WRITE, share, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
     if (h == INVALID_HANDLE_VALUE) return 3;
     DWORD put = 0;
     if (!WriteFile(h, "held\n", 5, &put, nullptr) || put != 5) return 4;

@@ -45,8 +45,8 @@ std::vector<std::string> WithPassSwitches(const std::string& program, std::vecto
 // copies handed out after the failing one complete (never partial).
 bool ParallelPass();
 
-// Sets (or, with an empty value, removes) a variable of the test's own
-// environment, which the programs it runs inherit.
+// Sets a variable of this process's environment, which the programs it runs
+// inherit; an empty value removes it.
 void SetEnvironment(const std::string& name, const std::string& value);
 
 // "\r\n" for the programs' text-mode output on Windows, "\n" on POSIX.

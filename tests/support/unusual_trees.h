@@ -30,6 +30,51 @@ struct BindMount {
 RunResult RunSpecial(const std::string& program, const std::vector<std::string>& args,
                      const std::string& cwd, bool asOrdinaryUser, const std::vector<BindMount>& mounts = {});
 
+// A file system of the given size (a tmpfs) mounted on dir for the life of
+// the object, seen by the test's own process and the programs it runs, and
+// by no other (a mount namespace of the process's own).
+class SmallFileSystem {
+public:
+    SmallFileSystem(const std::string& dir, unsigned long long bytes);
+    ~SmallFileSystem();
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+private:
+    std::string dir_;
+};
+
+// Runs a script of the host's shell with the paths, in the host's form, as its
+// arguments $1, $2, ... (the Windows build under Wine runs the host's
+// /bin/sh); true when it ends with exit code 0. The script holds no
+// backslashes and no double quotes.
+bool RunHostScript(const std::string& script, const std::vector<std::string>& paths);
+
+// An exFAT file system of the given size in the image file, through FUSE on
+// a loop device, mounted on dir (an empty directory) for the life of the
+// object and seen by every process. Only where CanMountExfatThroughFuse().
+class ExfatFileSystem {
+public:
+    ExfatFileSystem(const std::string& dir, const std::string& image, unsigned long long bytes);
+    ~ExfatFileSystem();
+    ExfatFileSystem(const ExfatFileSystem&) = delete;
+    ExfatFileSystem& operator=(const ExfatFileSystem&) = delete;
+
+private:
+    std::string dir_, image_;
+};
+
+// Runs the program under limits of the system's resources (POSIX; see
+// CanLimitThreads): at most processes processes and threads of its user
+// (as the ordinary user when the tests run as root, since root has no such
+// limit), and addressSpaceMiB of address space, each 0 for no limit.
+struct Limits {
+    unsigned processes = 0;
+    unsigned addressSpaceMiB = 0;
+};
+RunResult RunUnderLimits(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                         const Limits& limits);
+
 // A symbolic link (POSIX) or directory symbolic link (Windows) at link to target.
 void MakeDirectoryLink(const std::string& target, const std::string& link);
 // Removes such a link (not what it leads to); a test removes its links so

@@ -88,5 +88,14 @@ TEST_F(ConsoleProgress, NoFragmentOfTheProgressLineStaysOnScreen) {
     }
 }
 
+TEST_F(ConsoleProgress, AHaltLeavesTheSummaryBelowItsLines) {
+    if (!ts::HasPseudoTerminals()) GTEST_SKIP() << "no pseudo-terminals";
+    const auto r = ts::RunOnTerminal(ts::ProgramPath("TWINFOLD_EXE"), {Rel("one/"), Rel("two"), "List1", "Bad"},
+                                     dir_.Path(), ts::OnTerminal::Both);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(ts::Screen(TimeBlanked(r.terminal)),
+              Halt("FileMarker Bad does not end in 1, 2, or B.") + Wrapped(Summary({})));
+}
+
 }  // namespace
 }  // namespace tf

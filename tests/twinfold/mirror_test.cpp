@@ -196,6 +196,28 @@ TEST_F(Mirror, WhatTheListsLeaveOutIsNeverDeleted) {
     }
 }
 
+// "/h" takes hidden files and directories in: they are mirrored as any other.
+TEST_F(Mirror, WithHiddenEntriesTakenInTheyAreMirroredToo) {
+    for (const Direction& d : kDirections) {
+        SCOPED_TRACE(d.word);
+        ts::RemoveTree(P("one"));
+        ts::RemoveTree(P("two"));
+        const std::string s = d.source + "/", t = d.target + "/";
+        File(s + ".keep", "hidden");
+        ts::SetHidden(P(s + ".keep"));
+        File(t + ".top", "hidden");
+        ts::SetHidden(P(t + ".top"));
+        File(t + ".cache/y.txt", "Y");
+        ts::SetHidden(P(t + ".cache"));
+        const auto r = Mirrored(d, {"/r", "/h"});
+        EXPECT_EQ(SortedLines(r.output),
+                  Sorted({Copying(s + ".keep", t + ".keep"), "Deleting " + Rel(t + ".top"),
+                          "Deleting " + Rel(t + ".cache/y.txt"), "Deleting directory " + Rel(t + ".cache")}));
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(Tree(d.target), TreeOf({F(".keep", "hidden")}));
+    }
+}
+
 TEST_F(Mirror, AnUnreadableSourceDirectoryDeletesNothingBelowIt) {
     if (!ts::CanMakeUnreadableDirectories()) GTEST_SKIP() << "no directory can be made unreadable to the program";
     for (const Direction& d : kDirections) {

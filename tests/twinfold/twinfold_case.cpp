@@ -55,6 +55,7 @@ std::vector<std::string> InSearchOrder(const std::string& dir, const std::vector
         const std::string n = ts::Utf8Of(e.path().filename());
         if (std::find(names.begin(), names.end(), n) != names.end()) out.push_back(n);
     }
+    if (ts::SearchGivesNameOrder()) std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -24,7 +24,8 @@ std::vector<std::string> Usage();
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b);
 
 // The names in the order in which a search of the directory returns them (the
-// order in which Twinfold lists and handles files); names not there are dropped.
+// order in which Twinfold lists and handles files: by name bytes on POSIX);
+// names not there are dropped.
 std::vector<std::string> InSearchOrder(const std::string& dir, const std::vector<std::string>& names);
 
 // The listing of marked names under the heading for dirText and fileSet.

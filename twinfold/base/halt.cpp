@@ -8,8 +8,12 @@
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/progress.h"
 #include "twinfold/base/run_log.h"
+#include "twinfold/base/work_pool.h"
 
 void RunAbort(std::string_view message) {
+    // Only the run's own thread halts; a worker's outcome is taken in by its
+    // retirement. A halt here would wait for the worker itself.
+    if (OnWorkerThread()) std::abort();
     PrepareHalt();
     EndProgress();
     std::cout << "Program halted by RunAbort, with following error message:" << EndLine;

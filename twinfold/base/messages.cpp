@@ -38,18 +38,37 @@ void NoteTrouble() { troublePrinted = true; }
 
 int NormalExitCode() { return troublePrinted ? 2 : 0; }
 
+namespace {
+void Print(const std::string& text) {
+    static const bool lineByLine = plat::StdoutIsConsole();
+    std::cout << text;
+    if (lineByLine) std::cout.flush();
+}
+}  // namespace
+
+// A retirement prints in its own place.
+void PrintInOrder(std::string text) {
+    if (Retiring()) {
+        Print(text);
+        return;
+    }
+    DoHere([text = std::move(text)] { return Retirement([text] { Print(text); }); });
+}
+
 void RunWarning(std::string_view message) {
-    SettleJobs();
     NoteTrouble();
     CountTroubleLine(TroubleLine::Warning);
-    std::cout << "WARNING: " << message << EndLine;
+    std::string line;
+    Join3(line, "WARNING: ", message, "\n");
+    PrintInOrder(std::move(line));
 }
 
 void RunError(std::string_view message) {
-    SettleJobs();
     NoteTrouble();
     CountTroubleLine(TroubleLine::Error);
-    std::cout << "ERROR: " << message << EndLine;
+    std::string line;
+    Join3(line, "ERROR: ", message, "\n");
+    PrintInOrder(std::move(line));
 }
 
 void RunWarning2(std::string_view a, std::string_view b) {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr std::size_t MaxWaiting = 4096;
 struct Slot {
     bool done = false;
     Retirement retire;
+    std::uint64_t kept = 0;  // the task whose effects stay taken until retired
 };
 
 std::mutex doneMutex;
@@ -25,10 +27,11 @@ std::condition_variable doneSignal;
 std::deque<std::shared_ptr<Slot>> waiting;
 bool retiring = false;
 
-void Finish(Slot& slot, Retirement r) {
+void Complete(Slot& slot, Retirement r, std::uint64_t kept) {
     {
         const std::lock_guard<std::mutex> lock(doneMutex);
         slot.retire = std::move(r);
+        slot.kept = kept;
         slot.done = true;
     }
     doneSignal.notify_all();
@@ -53,6 +56,7 @@ void RetireOldest() {
     retiring = true;
     if (slot->retire) slot->retire();
     retiring = false;
+    if (slot->kept && Workers()) Workers()->Finish(slot->kept);
 }
 
 // Small pieces of work handed out one after another go to a worker together:
@@ -61,15 +65,35 @@ constexpr std::size_t BatchWeight = 1 << 20;
 constexpr std::size_t BatchCount = 32;
 struct Batch {
     std::vector<std::function<Retirement()>> works;
+    Effects effects;
     std::size_t weight = 0;
 };
 Batch open;
 
-void Post(WorkPool& pool, std::function<Retirement()> work, std::size_t key) {
+thread_local bool workFailed = false;
+
+// On a worker. After a failure that may end the run the work waits for its
+// turn: one thread would not have done it before the failure was taken in.
+void RunWork(WorkPool& pool, Slot& slot, const std::function<Retirement()>& work) {
+    if (pool.AfterFailure()) {
+        WorkPool::KeepEffects();
+        Complete(slot, [work] {
+            if (const Retirement r = work()) r();
+        }, WorkPool::CurrentTask());
+        return;
+    }
+    workFailed = false;
+    Retirement r = work();
+    const bool failed = workFailed;
+    workFailed = false;
+    Complete(slot, std::move(r), failed ? WorkPool::CurrentTask() : 0);
+}
+
+void Post(WorkPool& pool, std::function<Retirement()> work, Effects effects, std::size_t key) {
     if (waiting.size() >= MaxWaiting) RetireOldest();
     auto slot = std::make_shared<Slot>();
     waiting.push_back(slot);
-    pool.Post([slot, work = std::move(work)] { Finish(*slot, work()); }, key);
+    pool.Post([slot, work = std::move(work), &pool] { RunWork(pool, *slot, work); }, key, std::move(effects));
 }
 
 // The small pieces gathered so far, as one piece of work, before any other
@@ -77,6 +101,7 @@ void Post(WorkPool& pool, std::function<Retirement()> work, std::size_t key) {
 void HandOutBatch() {
     if (open.works.empty()) return;
     auto works = std::move(open.works);
+    Effects effects = std::move(open.effects);
     open = Batch{};
     Post(*Workers(), [works = std::move(works)] {
         std::vector<Retirement> retirements;
@@ -86,40 +111,65 @@ void HandOutBatch() {
             for (const Retirement& r : retirements)
                 if (r) r();
         });
-    }, 0);
+    }, std::move(effects), 0);
 }
 
 }  // namespace
 
-void HandOut(std::function<Retirement()> work, std::size_t key) {
+void HandOut(std::function<Retirement()> work, Effects effects, std::size_t key) {
     WorkPool* pool = Workers();
     if (!pool) {
         DoHere(work);
         return;
     }
     HandOutBatch();
-    Post(*pool, std::move(work), key);
+    Post(*pool, std::move(work), std::move(effects), key);
 }
 
-void HandOutSmall(std::function<Retirement()> work, std::size_t weight, std::size_t most) {
+void HandOutSmall(std::function<Retirement()> work, const Effects& effects, std::size_t weight, std::size_t most) {
     if (!Workers()) {
         DoHere(work);
         return;
     }
     open.works.push_back(std::move(work));
+    open.effects.Add(effects);
     open.weight += weight;
     if (open.weight >= BatchWeight || open.works.size() >= std::min(most, BatchCount)) HandOutBatch();
 }
 
-void DoHere(const std::function<Retirement()>& work) {
-    if (Workers()) HandOutBatch();
+void WorkFailed(MayEndRun ends) {
+    if (WorkPool::CurrentTask() == 0) return;
+    workFailed = true;
+    WorkPool::KeepEffects();
+    if (ends == MayEndRun::Yes && Workers()) Workers()->NoteFailure();
+}
+
+void WaitForEffects(const Effects& effects) {
+    WorkPool* pool = Workers();
+    if (retiring || !pool) return;
+    // Under "/t" any work before may end the run before this action changes
+    // the disk.
+    if (Options().Terminate && !(effects.writes.empty() && effects.dirs.empty())) {
+        SettleJobs();
+        return;
+    }
+    HandOutBatch();
+    // Work that keeps its effects ends only in its retirement.
+    while (!pool->WaitFor(effects) && !waiting.empty()) RetireOldest();
+}
+
+void DoHere(const std::function<Retirement()>& work, const Effects& effects) {
+    if (Workers()) {
+        HandOutBatch();
+        if (!effects.Empty()) WaitForEffects(effects);
+    }
     if (waiting.empty() && !retiring) {
         const Retirement r = work();
         if (r) r();
         return;
     }
     auto slot = std::make_shared<Slot>();
-    Finish(*slot, work());
+    Complete(*slot, work(), 0);
     waiting.push_back(slot);
 }
 
@@ -130,6 +180,8 @@ void SettleJobs() {
 }
 
 bool JobsPending() { return !waiting.empty() || !open.works.empty(); }
+
+bool Retiring() { return retiring; }
 
 void PrepareHalt() {
     if (!retiring) SettleJobs();

@@ -3,36 +3,53 @@
 // one thread.
 //
 // Contract:
-// - HandOut(work): work runs on a worker (at once on this thread when the run
-//   has no workers) and answers a closure, the retirement, that runs on the
-//   run's own thread after the retirements of all work handed out before.
-//   Work never prints and never halts; its retirement prints its lines and
-//   may halt.
-// - HandOutSmall(work, weight, most): the same for a small piece (weight:
-//   about the bytes it reads); consecutive small pieces, at most most of
-//   them, go to one worker together, in their order.
-// - DoHere(work): the same, but work runs now on this thread (it may touch
-//   the file system in ways that must not overlap other work).
+// - HandOut(work, effects, key): work runs on a worker (at once on this
+//   thread when the run has no workers) once no earlier work that conflicts
+//   with its effects is unfinished (see work_pool.h), and answers a closure,
+//   the retirement, that runs on the run's own thread after the retirements
+//   of all work handed out before. Work never prints and never halts; its
+//   retirement prints its lines and may halt.
+// - Inside work, WorkFailed(MayEndRun::Yes or No) says that the work did not
+//   do what it was for: its retirement may act again, so what it declared
+//   stays taken until then; with Yes (a failure that can end the run) every
+//   piece of work handed out after it, not yet started, is done in its
+//   retirement instead, in the order of a run on one thread.
+// - HandOutSmall(work, effects, weight, most): the same for a small piece
+//   (weight: about the bytes it reads); consecutive small pieces, at most
+//   most of them, go to one worker together, in their order.
+// - DoHere(work, effects): the same, but work runs now on this thread, once
+//   the work it conflicts with has ended.
+// - WaitForEffects(effects): for the run thread's own actions on the disk:
+//   returns once no work handed out conflicts with them (inside a retirement
+//   at once: the work before it has ended). Under "/t" an action that changes
+//   the disk retires all work first: any of it may end the run before.
 // - Retirements run when the waiting work reaches the bound (the oldest is
-//   waited for), in SettleJobs, and before anything else is printed
-//   (RunWarning and RunError settle first; so must every other writer of
-//   standard output).
+//   waited for), in SettleJobs, and in their turn; output of the run's
+//   thread goes through PrintInOrder (messages.h), which keeps its place
+//   among the retirements.
 // - PrepareHalt, called by RunAbort before it prints: when the halt comes
 //   from a retirement, the work not yet retired is dropped (each piece of work
 //   in flight ends first, its outcome unused); otherwise all work is retired
 //   first, in order, as a run on one thread would have done it before the
-//   halt. Then the workers are stopped.
+//   halt. Then the workers are stopped. It holds no lock while it waits.
 #pragma once
 #include <cstddef>
 #include <functional>
 
+#include "twinfold/base/work_pool.h"
+
 using Retirement = std::function<void()>;
 
 // key: as WorkPool::Post takes it (the target directory of a copy, say).
-void HandOut(std::function<Retirement()> work, std::size_t key = 0);
-void HandOutSmall(std::function<Retirement()> work, std::size_t weight, std::size_t most);
-void DoHere(const std::function<Retirement()>& work);
+void HandOut(std::function<Retirement()> work, Effects effects = {}, std::size_t key = 0);
+void HandOutSmall(std::function<Retirement()> work, const Effects& effects, std::size_t weight, std::size_t most);
+void DoHere(const std::function<Retirement()>& work, const Effects& effects = {});
+enum class MayEndRun { No, Yes };
+void WorkFailed(MayEndRun ends);
+void WaitForEffects(const Effects& effects);
 void SettleJobs();
 // True while some work waits for its retirement.
 bool JobsPending();
+// True while a retirement runs.
+bool Retiring();
 void PrepareHalt();

@@ -18,6 +18,7 @@ struct RunOptions {
     bool Hidden = false;       // "/h": hidden (Windows: and system) files in the lists
     bool DryRun = false;       // "/n": print what would be done, change nothing
     bool Summary = false;      // "/s": the summary line at the end
+    unsigned Retries = 0;      // "/w#": retries of an operation whose error may pass
 };
 
 // The one record of the run.

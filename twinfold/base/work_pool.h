@@ -2,91 +2,151 @@
 // lists read ahead, copies and byte comparisons.
 //
 // Contract:
+// - A task declares its effects: the files it reads and writes and the
+//   directories whose entries it reads or that it creates or removes, each
+//   as a path key (PathKey in twinfold/lists/dir_touches.h: "/" between
+//   names, no trailing "/", folded for case where names ignore case). A
+//   task starts only when no earlier unfinished task writes what it reads,
+//   or reads or writes what it writes; writing a file changes the entries of
+//   its directory; creating or removing a directory touches everything in
+//   it. Everything else runs side by side: this one rule keeps the order of
+//   a run on one thread wherever it can be seen on disk.
 // - A task may carry a key (0 for none): the work of one directory, say.
-//   A worker takes the oldest task whose key no other worker is running, or
-//   the oldest task of all when every key is taken, so that the workers
-//   spread over the directories instead of queueing on one directory's lock
-//   in the system. Tasks of one key start in the order they were posted,
-//   tasks without a key too; with several workers they may end in any order.
-//   A task reports its outcome through what it captured, never by printing:
-//   only the run's own thread writes output.
-// - Hold() keeps the workers from starting the tasks posted after the one
-//   that calls it (called outside a task: any task) until as many Release()
-//   calls were made; tasks posted before it still start (with keys they may
-//   not have started yet, and whoever waits for their results would wait for
-//   ever), and the tasks running go on to their end. Held() tells whether a
-//   Hold() is in force.
+//   Among the tasks that may start, a worker prefers the oldest whose key no
+//   other worker is running, so that the workers spread over the
+//   directories instead of queueing on one directory's lock in the system.
+//   A task reports its outcome through what it captured, never by printing
+//   and never by halting: only the run's own thread writes output or halts.
+// - KeepEffects(), called inside a task, keeps what the task declared taken
+//   after it returns, until Finish(number): the task's work is to be done,
+//   or done again, later on the run's thread (a copy that failed, work
+//   after a failure). NoteFailure(), inside a task, records the first task
+//   whose failure may end the run; AfterFailure() tells a task whether it is
+//   numbered after that one (then it leaves its work for later, in order).
+// - WaitFor(effects), on the run's thread: returns once no unfinished task
+//   posted so far conflicts with those effects, running waiting tasks
+//   meanwhile; answers false early when a task it waits for, or any other,
+//   keeps its effects (only the run's thread can end those).
 // - Stop() drops the tasks not yet started, waits for the running ones to end
 //   and joins the threads. It is called at the end of a run and before a
-//   halt; the destructor calls it too. Afterwards Post runs nothing.
-// - A pool of 0 threads never runs a task: the caller does the work itself.
+//   halt; the destructor calls it too. Afterwards Post runs nothing. No lock
+//   of the pool is held while a task runs.
+// - The pool starts as many threads as the system gives, down to none (then
+//   Threads() is 0 and the caller does the work itself).
+// - Start::WhenLet (tests): a task starts only once Let(number) was called
+//   for it, so a test decides the interleaving.
 #pragma once
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+struct Effects {
+    std::vector<std::string> reads;   // files read
+    std::vector<std::string> writes;  // files created, replaced or removed
+    std::vector<std::string> lists;   // directories whose entries are read
+    std::vector<std::string> dirs;    // directories created or removed
+    bool Empty() const { return reads.empty() && writes.empty() && lists.empty() && dirs.empty(); }
+    void Add(const Effects& more);
+};
 
 class WorkPool {
 public:
-    explicit WorkPool(unsigned threads);
+    enum class Start { AtOnce, WhenLet };
+    explicit WorkPool(unsigned threads, Start start = Start::AtOnce);
     ~WorkPool();
     WorkPool(const WorkPool&) = delete;
     WorkPool& operator=(const WorkPool&) = delete;
 
     unsigned Threads() const { return static_cast<unsigned>(threads_.size()); }
-    void Post(std::function<void()> task, std::size_t key = 0);
-    void Hold();
-    void Release();
-    bool Held();
+    // The task's number, in the order posted (from 1).
+    std::uint64_t Post(std::function<void()> task, std::size_t key = 0, Effects effects = {});
     // Runs one waiting task on the calling thread, as a worker would take it;
     // false when none may start. For a thread that would otherwise wait for
     // the tasks to end.
     bool RunOne();
+    bool WaitFor(const Effects& effects);
+    void Finish(std::uint64_t number);
     void Stop();
 
+    static void KeepEffects();
+    void NoteFailure();
+    bool AfterFailure() const;
+    // The number of the task the calling thread runs; 0 outside a task.
+    static std::uint64_t CurrentTask();
+
+    // Tests.
+    void Let(std::uint64_t number);
+    // Lets every task posted so far at once.
+    void LetAll();
+    // Whether the task may start now (let, and nothing earlier in its way).
+    bool MayStartNow(std::uint64_t number);
+    bool Ended(std::uint64_t number);
+
 private:
-    // Consecutive tasks of one key, in the order posted.
-    struct Task {
-        std::uint64_t number;  // in the order posted
+    struct Node {
         std::function<void()> run;
+        std::size_t key = 0;
+        Effects effects;
+        std::size_t blockers = 0;
+        std::vector<std::uint64_t> dependents;
+        bool let = true;
+        bool started = false;
+        bool kept = false;
     };
-    struct Group {
-        std::size_t key;
-        std::deque<Task> tasks;
-    };
+    using Numbers = std::unordered_set<std::uint64_t>;
     void Work(std::size_t worker);
-    bool MayStart(const Group& group) const;
-    bool AnyMayStart() const;
-    Task Take(std::size_t worker);
-    void RunTask(Task task);
+    std::uint64_t Take(std::size_t worker);
+    void RunTask(std::size_t worker, std::uint64_t number);
     bool Running(std::size_t key) const;
     void Linger();
+    void Conflicts(const Effects& e, Numbers& found) const;
+    void Register(std::uint64_t number, const Effects& e);
+    void Unregister(std::uint64_t number, const Effects& e);
+    void EndTask(std::uint64_t number);
+    void MakeReady(std::uint64_t number, Node& node);
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Group> groups_;
+    std::condition_variable ended_;
+    std::unordered_map<std::uint64_t, Node> unfinished_;
+    std::map<std::uint64_t, std::size_t> ready_;  // number -> key
+    // Who uses what, of the unfinished tasks.
+    std::unordered_map<std::string, std::uint64_t> writer_;
+    std::unordered_map<std::string, Numbers> readers_;
+    std::unordered_map<std::string, Numbers> writersIn_;  // by directory
+    std::unordered_map<std::string, Numbers> listers_;
+    std::unordered_map<std::uint64_t, std::vector<std::string>> dirOps_;
+    std::size_t keptCount_ = 0;
     std::vector<std::size_t> running_;  // each worker's key at work
     std::atomic<std::size_t> queued_{0};
     std::atomic<std::size_t> lingering_{0};
     std::atomic<bool> stopRequested_{false};
+    std::atomic<std::uint64_t> firstFailed_;
     std::vector<std::thread> threads_;
     std::uint64_t posted_ = 0;
-    int holds_ = 0;
-    std::uint64_t heldFrom_ = 0;  // while held, tasks of this number on wait
+    Start start_;
     bool stopping_ = false;
 };
 
-// The workers of the run: none until StartWorkers, and none with 1 (then
-// everything runs on the run's own thread).
-void StartWorkers(unsigned count);
+// The workers of the run: none until StartWorkers, and none with 1 or when
+// the system gives no thread (then everything runs on the run's own thread).
+void StartWorkers(unsigned count, WorkPool::Start start = WorkPool::Start::AtOnce);
 // Null when the run has no workers.
 WorkPool* Workers();
 void StopWorkers();
 // The number of workers a run takes without "/j" on local disks: the
 // processors the run may use, at most 8.
 unsigned DefaultWorkerCount();
+// True on a thread of a pool.
+bool OnWorkerThread();
+// Tests: the system gives at most this many threads from now on.
+void LimitThreadsForTesting(unsigned most);

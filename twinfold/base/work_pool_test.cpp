@@ -16,6 +16,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The test runner's time-out ends a wait that never ends.
+void AwaitEnd(WorkPool& pool, std::uint64_t number) {
+    while (!pool.Ended(number)) std::this_thread::yield();
+}
+
 class OrderedJobs : public ::testing::Test {
 protected:
     void SetUp() override { StartWorkers(4); }
@@ -70,15 +75,15 @@ TEST(OrderedJobsWithoutWorkers, RetireAtOnce) {
     EXPECT_FALSE(JobsPending());
 }
 
-TEST(WorkPool, AHeldPoolStartsNothingUntilReleased) {
-    WorkPool pool(2);
+TEST(WorkPool, AGatedPoolStartsNothingUntilLet) {
+    WorkPool pool(2, WorkPool::Start::WhenLet);
     std::atomic<int> ran{0};
-    pool.Hold();
-    for (int i = 0; i < 5; ++i) pool.Post([&] { ++ran; });
-    std::this_thread::sleep_for(30ms);
+    std::vector<std::uint64_t> numbers;
+    for (int i = 0; i < 5; ++i) numbers.push_back(pool.Post([&] { ++ran; }));
+    for (const std::uint64_t n : numbers) EXPECT_FALSE(pool.MayStartNow(n));
     EXPECT_EQ(ran.load(), 0);
-    pool.Release();
-    while (ran.load() < 5) std::this_thread::sleep_for(1ms);
+    for (const std::uint64_t n : numbers) pool.Let(n);
+    for (const std::uint64_t n : numbers) AwaitEnd(pool, n);
     EXPECT_EQ(ran.load(), 5);
 }
 
@@ -112,59 +117,34 @@ TEST(WorkerCount, DefaultIsTheProcessorsAtMostEight) {
 // Two workers and the tasks of two keys: the second worker takes the other
 // key's task before the first key's second one.
 TEST(WorkPool, WorkersSpreadOverKeys) {
-    WorkPool pool(2);
+    WorkPool pool(2, WorkPool::Start::WhenLet);
     std::mutex m;
     std::vector<std::string> started;
     std::atomic<bool> otherStarted{false};
-    std::atomic<int> ended{0};
     auto note = [&](const char* name) {
         const std::lock_guard<std::mutex> lock(m);
         started.push_back(name);
     };
-    pool.Hold();
-    pool.Post([&] {
+    std::atomic<bool> a1Started{false};
+    std::vector<std::uint64_t> n;
+    n.push_back(pool.Post([&] {
         note("a1");
-        for (int i = 0; i < 500 && !otherStarted; ++i) std::this_thread::sleep_for(10ms);
-        ++ended;
-    }, 1);
-    pool.Post([&] { note("a2"), ++ended; }, 1);
-    pool.Post([&] { note("a3"), ++ended; }, 1);
-    pool.Post([&] {
+        a1Started = true;
+        while (!otherStarted) std::this_thread::yield();
+    }, 1));
+    pool.Let(n[0]);
+    while (!a1Started) std::this_thread::yield();
+    // The rest may start at once, while a1 runs.
+    n.push_back(pool.Post([&] { note("a2"); }, 1));
+    n.push_back(pool.Post([&] { note("a3"); }, 1));
+    n.push_back(pool.Post([&] {
         note("b1");
         otherStarted = true;
-        ++ended;
-    }, 2);
-    pool.Release();
-    for (int i = 0; i < 1000 && ended < 4; ++i) std::this_thread::sleep_for(10ms);
+    }, 2));
+    pool.LetAll();
+    for (const std::uint64_t k : n) AwaitEnd(pool, k);
     pool.Stop();
     ASSERT_EQ(started.size(), 4u);
     const auto at = [&](const char* name) { return std::find(started.begin(), started.end(), name) - started.begin(); };
     EXPECT_LT(at("b1"), at("a2"));
-}
-
-// A task that holds the pool keeps the tasks posted after it from starting,
-// not those posted before it that have not started yet (with keys, a later
-// task can start first): whoever waits for the earlier ones gets them.
-TEST(WorkPool, AHoldFromATaskLetsTheEarlierTasksStart) {
-    WorkPool pool(2);
-    std::atomic<bool> held{false}, a2ran{false}, b2ran{false};
-    pool.Hold();
-    pool.Post([&] {
-        for (int i = 0; i < 500 && !held; ++i) std::this_thread::sleep_for(10ms);
-    }, 1);
-    pool.Post([&] { a2ran = true; }, 1);
-    pool.Post([&] {
-        pool.Hold();
-        held = true;
-    }, 2);
-    pool.Post([&] { b2ran = true; }, 2);
-    pool.Release();
-    for (int i = 0; i < 500 && !a2ran; ++i) std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(20ms);
-    EXPECT_TRUE(a2ran);
-    EXPECT_FALSE(b2ran);
-    pool.Release();
-    for (int i = 0; i < 500 && !b2ran; ++i) std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(b2ran);
-    pool.Stop();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <vector>
 
@@ -84,6 +85,15 @@ void ShowWorkerCount(unsigned count) {
     if (std::getenv("TWINFOLD_SHOW_WORKERS") != nullptr) std::cerr << "workers: " << count << std::endl;
 }
 
+// For tests that look at the read-ahead: its counts go to the file that the
+// variable names, apart from the run's own output.
+void ShowReadAheadCounts() {
+    const char* path = std::getenv("TWINFOLD_READ_AHEAD_COUNTS");
+    if (!path || !*path) return;
+    const ReadAheadCounts c = CountReadAhead();
+    std::ofstream(path) << "hits " << c.hits << " misses " << c.misses << "\n";
+}
+
 }  // namespace
 
 int TwinfoldMain(int argc, char** argv) {
@@ -103,13 +113,12 @@ int TwinfoldMain(int argc, char** argv) {
     ShowWorkerCount(workers);
     StartWorkers(workers);
     for (const auto& pair : Plan().Pairs) {
-        // A pair may read what the one before wrote.
-        SettleJobs();
         RunTopLevelPair(pair);
         DropReadAhead();
     }
     SettleJobs();
     StopWorkers();
+    ShowReadAheadCounts();
     // A log that could not be written in full is a warning of the run.
     const int code = EndOfRunCode(NormalExitCode());
     EndOfRun();

@@ -49,7 +49,9 @@ void MakeTargetDir(const FileList& target) {
     std::cout << "Creating directory " << dir << EndLine;
 }
 
+// Under "/h" hidden and system entries are in the lists, directories too.
 bool IsLeftOut(const std::string& dir) {
+    if (Options().Hidden) return false;
     const auto attributes = plat::GetAttributes(WithoutTrailingSeparator(dir));
     return attributes && (*attributes & (plat::AttrHidden | plat::AttrSystem));
 }

@@ -6,7 +6,8 @@
 // a source directory that the target lacks is made there, empty or not,
 // where the file set takes every name (under other masks, by the first copy).
 // A target directory that the source lacks and that is hidden or system is
-// left out, as hidden and system files are: nothing in it is deleted.
+// left out, as hidden and system files are: nothing in it is deleted (unless
+// "/h" takes them in).
 #pragma once
 #include <string>
 

@@ -10,6 +10,7 @@
 #include "platform/dir_search.h"
 #include "platform/path.h"
 #include "twinfold/base/run_options.h"
+#include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/dir_touches.h"
@@ -142,14 +143,13 @@ std::vector<PairJob> ChildPairs(const PairJob& job) {
     const auto dir1 = DirectoryOf(job.t1, job.childFiles);
     const auto dir2 = DirectoryOf(job.t2, job.childFiles);
     if (!dir1 || !dir2) return children;
-    const std::string sep(1, plat::Separator());
     for (const std::string& name : plat::SubdirectoryNamesHint(job.scanSide == 1 ? *dir1 : *dir2)) {
         if (children.size() == ChildPairsAsked) break;
         if (SkipsSubdir(name)) continue;
         PairJob child{{}, {}, job.childFiles, job.scanSide, job.clock, job.place, nullptr, nullptr};
         child.place.push_back(static_cast<std::uint32_t>(children.size()));
-        Join5(child.t1, *dir1, name, sep, job.childFiles, {});
-        Join5(child.t2, *dir2, name, sep, job.childFiles, {});
+        child.t1 = ChildSideText(*dir1, name, job.childFiles);
+        child.t2 = ChildSideText(*dir2, name, job.childFiles);
         children.push_back(std::move(child));
     }
     return children;
@@ -190,6 +190,12 @@ void PostPair(WorkPool& pool, PairJob job) {
 
 }  // namespace
 
+std::string ChildSideText(const std::string& dir, const std::string& name, const std::string& childFiles) {
+    std::string text;
+    Join5(text, dir, name, std::string(1, plat::Separator()), childFiles, {});
+    return text;
+}
+
 WalkStep::WalkStep(std::uint32_t index) { walkPlace.push_back(index); }
 WalkStep::~WalkStep() { walkPlace.pop_back(); }
 
@@ -214,20 +220,48 @@ void ReadSideAhead(const std::string& fileSet) {
     PostPair(*pool, PairJob{fileSet, {}, {}, 0, TouchClock(), walkPlace, nullptr, nullptr});
 }
 
+namespace {
+
+std::atomic<std::uint64_t> hits{0}, misses{0};
+
+// Read on the run's thread once the copies into its directories have ended.
+// No lock is held here: the read may halt.
+std::unique_ptr<FileList> ReadNow(const std::string& fileSet) {
+    Effects e;
+    for (const std::string& element : SideElements(fileSet)) {
+        e.lists.push_back(PathKey(element));
+        e.lists.push_back(PathKey(SplitMaskPath(element).Directory));
+    }
+    WaitForEffects(e);
+    return MakeFileList(fileSet);
+}
+
+}  // namespace
+
 std::unique_ptr<FileList> TakeList(const std::string& fileSet) {
-    Request request;
+    std::optional<Request> request;
     {
         const std::lock_guard<std::mutex> lock(requestsMutex);
         const auto it = requests.find(fileSet);
-        if (it == requests.end()) return MakeFileList(fileSet);
-        request = it->second;
-        requests.erase(it);
+        if (it != requests.end()) {
+            request = it->second;
+            requests.erase(it);
+        }
     }
-    if (!request.reading->claimed.exchange(true)) return MakeFileList(fileSet);
-    std::unique_ptr<FileList> list = Wait(*request.reading);
-    if (TouchedSince(list->MyPath, request.clock)) return MakeFileList(fileSet);
+    if (!request || !request->reading->claimed.exchange(true)) {
+        if (request) ++misses;
+        return ReadNow(fileSet);
+    }
+    std::unique_ptr<FileList> list = Wait(*request->reading);
+    if (TouchedSince(list->MyPath, request->clock)) {
+        ++misses;
+        return ReadNow(fileSet);
+    }
+    ++hits;
     return list;
 }
+
+ReadAheadCounts CountReadAhead() { return ReadAheadCounts{hits.load(), misses.load()}; }
 
 void ForgetList(const std::string& fileSet) {
     const std::lock_guard<std::mutex> lock(requestsMutex);

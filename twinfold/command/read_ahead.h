@@ -27,6 +27,11 @@
 //   every list of a text in dir or below it (a pair the walk leaves out, or
 //   has finished). DropReadAhead() forgets every list not taken (at the end
 //   of a top-level pair: the next pair may write where this one read).
+// - ChildSideText(dir, name, childFiles): the side text of the subdirectory
+//   name of a list's directory dir (MyPath), as the walk and the read-ahead
+//   both make it: a text read ahead is found only under the same bytes.
+// - CountReadAhead(): how many lists TakeList took as read ahead (hits), and
+//   how many it read again although they were asked for (misses).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -41,6 +46,7 @@ public:
     WalkStep(const WalkStep&) = delete;
     WalkStep& operator=(const WalkStep&) = delete;
 };
+std::string ChildSideText(const std::string& dir, const std::string& name, const std::string& childFiles);
 void ReadPairAhead(const std::string& t1, const std::string& t2, const std::string& childFiles, int scanSide,
                    std::uint32_t index);
 void ReadSideAhead(const std::string& fileSet);
@@ -48,3 +54,7 @@ std::unique_ptr<FileList> TakeList(const std::string& fileSet);
 void ForgetList(const std::string& fileSet);
 void ForgetUnder(const std::string& dir);
 void DropReadAhead();
+struct ReadAheadCounts {
+    std::uint64_t hits, misses;
+};
+ReadAheadCounts CountReadAhead();

@@ -41,15 +41,12 @@ void ReadFirstChildrenAhead(const FileList& list1, const FileList& list2, const 
     if (side == 0) return;
     const FileList& scan = side == 1 ? list1 : list2;
     if (!scan.SubdirsSeen) return;
-    const std::string sep(1, plat::Separator());
     std::size_t asked = 0;
     for (const std::string& name : scan.Subdirs) {
         if (asked == ReadAheadPairs) break;
         if (SkipsSubdir(name)) continue;
-        std::string t1, t2;
-        Join5(t1, list1.MyPath, name, sep, childFiles, {});
-        Join5(t2, list2.MyPath, name, sep, childFiles, {});
-        ReadPairAhead(t1, t2, childFiles, side, static_cast<std::uint32_t>(asked));
+        ReadPairAhead(ChildSideText(list1.MyPath, name, childFiles), ChildSideText(list2.MyPath, name, childFiles),
+                      childFiles, side, static_cast<std::uint32_t>(asked));
         ++asked;
     }
 }
@@ -98,6 +95,8 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
     const bool readable1 = MayActOn(*list1, MissingIsEmpty(1, found));
     const bool readable2 = MayActOn(*list2, MissingIsEmpty(2, found));
     if (!readable1 || !readable2) return;
+    list1->WarnOfUnreadableNames();
+    list2->WarnOfUnreadableNames();
     const int mirror = MirrorTarget(plan.Action);
     if (mirror && !PrepareMirrorPair(mirror, *list1, *list2, found)) return;
     if (Options().Recurse) ReadFirstChildrenAhead(*list1, *list2, ChildFileSet(t1, *list1));
@@ -174,6 +173,7 @@ std::optional<Subdirs> SubdirsOf(const FileList& scan, const FileList& list1, Co
     // after side 1's, and side 1's recursion touched no other name of side 2.
     if (scan.SubdirsSeen && (common == CommonSubdirs::Process || list1.SubdirsSeen))
         return Subdirs{scan.Subdirs, scan.SubdirIds};
+    WaitForEffects(Effects{{}, {}, {PathKey(scan.MyPath)}, {}});
     plat::DirSearch search(scan.MyPath + "*");
     plat::DirEntry entry;
     while (search.Next(entry))
@@ -294,9 +294,8 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
         const std::string& name = subdirs->names[n];
         if (SkipsSubdir(name)) continue;
         if (side1.Has(name)) continue;
-        ChildPair c{name, {}, {}, subdirs->ids[n]};
-        Join5(c.t1, list1.MyPath, name, sep, childFiles, {});
-        Join5(c.t2, list2.MyPath, name, sep, childFiles, {});
+        ChildPair c{name, ChildSideText(list1.MyPath, name, childFiles), ChildSideText(list2.MyPath, name, childFiles),
+                    subdirs->ids[n]};
         children.push_back(std::move(c));
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -327,15 +326,15 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
 }
 
 void RemoveSideDir(const FileList& list) {
-    SettleJobs();
     const std::string dir = WithoutTrailingSeparator(list.MyPath);
     if (Options().DryRun) {
         // The current directory or a drive's own is never removed.
         if (dir.empty() || dir.back() == ':' || !EmptyAfterDryRun(list.MyPath)) return;
         NoteGoneInDryRun(dir);
     } else {
+        WaitForEffects(Effects{{}, {}, {}, {PathKey(dir)}});
         if (!plat::RemoveDir(dir)) return;
         NoteDirMadeOrRemoved(dir);
     }
-    std::cout << "Deleting directory " << dir << EndLine;
+    PrintInOrder("Deleting directory " + dir + "\n");
 }

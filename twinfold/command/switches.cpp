@@ -49,9 +49,9 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-// "/j" and one to three digits; "/j0" asks for the default.
-bool IsWorkerSwitch(const std::string& arg) {
-    if (!StartsWith(arg, "/j") || arg.size() < 3 || arg.size() > 5) return false;
+// The prefix and one to three digits.
+bool IsNumberSwitch(const std::string& arg, const char* prefix) {
+    if (!StartsWith(arg, prefix) || arg.size() < 3 || arg.size() > 5) return false;
     for (std::size_t i = 2; i < arg.size(); ++i)
         if (!IsDigit(arg[i])) return false;
     return true;
@@ -92,7 +92,7 @@ bool ParseSwitch(const std::string& arg) {
         o.Recurse = true;
         o.SkipSubdirs = true;
         o.RecurseSkips = arg.substr(2);
-    } else if (IsWorkerSwitch(arg)) {
+    } else if (IsNumberSwitch(arg, "/j")) {  // "/j0" asks for the default
         o.Jobs = static_cast<unsigned>(std::strtoul(arg.c_str() + 2, nullptr, 10));
     } else if (StartsWith(arg, "/p")) {
         o.PtoUse = ReadNumber(arg.substr(2));
@@ -120,6 +120,8 @@ bool ParseSwitch(const std::string& arg) {
         o.DryRun = true;
     } else if (EqualNoCase(arg, "/s")) {
         o.Summary = true;
+    } else if (IsNumberSwitch(arg, "/w")) {
+        o.Retries = static_cast<unsigned>(std::strtoul(arg.c_str() + 2, nullptr, 10));
     } else {
         return false;
     }

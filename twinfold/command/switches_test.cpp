@@ -239,3 +239,32 @@ TEST(LogFileName, IsTheLastLogSwitchAfterTheActionWord) {
 }
 
 }  // namespace
+
+namespace {
+
+// "/w" with one to three digits sets the retries; anything else is a marker.
+TEST(ParseSwitch, RetrySwitchTakesANumberAndOnlyANumber) {
+    const struct {
+        std::vector<std::string> args;
+        unsigned retries;
+        std::vector<std::string> markers;
+    } cases[] = {
+        {{}, 0, {}},
+        {{"/w5"}, 5, {}},
+        {{"/w0"}, 0, {}},
+        {{"/w12", "/w3"}, 3, {}},
+        {{"/w999"}, 999, {}},
+        {{"/w"}, 0, {"/w"}},
+        {{"/wx"}, 0, {"/wx"}},
+        {{"/w5s"}, 0, {"/w5s"}},
+        {{"/w1000"}, 0, {"/w1000"}},
+        {{"/W5"}, 0, {"/W5"}},
+    };
+    for (const auto& c : cases) {
+        const RunOptions o = Read(c.args);
+        EXPECT_EQ(o.Retries, c.retries) << (c.args.empty() ? "" : c.args[0]);
+        EXPECT_EQ(Plan().Modifiers, c.markers);
+    }
+}
+
+}  // namespace

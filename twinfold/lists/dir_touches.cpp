@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "platform/path.h"
+#include "platform/unicode_case.h"
 
 namespace {
 
@@ -22,6 +23,18 @@ std::string Key(const std::string& dir) {
 }
 
 }  // namespace
+
+std::string PathKey(std::string_view path) {
+    std::string key;
+    key.reserve(path.size());
+    for (const char c : path) {
+        if (!plat::IsSeparator(c)) key += c;
+        else if (key.empty() || key.back() != '/') key += '/';
+    }
+    if (key.size() > 1 && key.back() == '/') key.pop_back();
+    static const bool foldCase = plat::Resolve(plat::PathStyle::Native) == plat::PathStyle::Windows;
+    return foldCase ? plat::FoldNameCase(key) : key;
+}
 
 std::uint64_t TouchClock() { return clock; }
 

@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "twinfold/base/halt.h"
+#include "twinfold/base/messages.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/progress.h"
 #include "twinfold/base/run_options.h"
@@ -15,6 +16,7 @@
 #include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/dry_run.h"
 #include "twinfold/lists/list_paths.h"
+#include "twinfold/lists/retry.h"
 
 namespace {
 
@@ -84,10 +86,15 @@ bool AfterFailedAttempt(const CopyPaths& p, const CopyTarget& to, std::ostream& 
     return false;
 }
 
+bool CopyWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
+    return WithRetries([&] { return CopyWatched(p, to); }, "copy", p.source, p.target,
+                       [&out](const std::string& line) { out << line << EndLine; });
+}
+
 bool CopyInSteps(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
     CopyingLine(p, out);
     ClearLeftoversOnce(to.dir);
-    if (CopyWatched(p, to)) return true;
+    if (CopyWithRetries(p, to, out)) return true;
     return AfterFailedAttempt(p, to, out);
 }
 
@@ -99,13 +106,26 @@ bool Failed() {
     return false;
 }
 
+// What a copy declares: it reads its source and writes its target; the
+// first copy into a missing directory makes it.
+Effects CopyEffects(const CopyPaths& p, TargetDirState state = TargetDirState::Listed) {
+    Effects e;
+    e.reads.push_back(PathKey(p.source));
+    e.writes.push_back(PathKey(p.target));
+    if (state == TargetDirState::Missing) e.dirs.push_back(PathKey(TargetDirectoryOf(p.target)));
+    return e;
+}
+
+void AnnounceInOrder(const std::string& line) { PrintInOrder(line + "\n"); }
+
 // Taken in on the run's own thread, in order: the lines of the copy, and what
 // a run on one thread would have done after the attempt the worker made.
 Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, unsigned error,
-                      std::uint64_t dirsMadeBefore, const std::function<void(bool)>& done) {
+                      std::uint64_t dirsMadeBefore, const std::function<void(bool)>& done, const std::string& retries) {
     return [=] {
         NoteWorkDone(to.dir);
         CopyingLine(p, std::cout);
+        std::cout << retries;
         bool ok = copied;
         if (!ok) {
             // The run made a directory since the work was handed out: where
@@ -116,7 +136,6 @@ Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, uns
                 ok = AfterFailedAttempt(p, to, std::cout);
             }
             if (!ok) Failed();
-            if (Workers() && Options().Terminate) Workers()->Release();
         }
         if (done) done(ok);
     };
@@ -129,24 +148,30 @@ CopyTarget NewTarget(const std::string& targetDir, const std::string& name) {
 }
 
 void DiskFileDelete(const std::string& dir, const std::string& name) {
-    SettleJobs();
     const std::string source = dir + name;
-    if (!Options().Quiet) std::cout << "Deleting " << source << EndLine;
+    WaitForEffects(Effects{{}, {PathKey(source)}, {}, {}});
+    if (!Options().Quiet) PrintInOrder("Deleting " + source + "\n");
     // A dry run counts what it would have done, as it prints it.
     if (Options().DryRun) {
         NoteFileDone(FileDone::Deleted);
         return NoteGoneInDryRun(source);
     }
     NoteTouched(dir);
-    if (!plat::EraseFile(source)) RunAbort2("Error deleting file ", source);
+    if (!WithRetries([&] { return plat::EraseFile(source); }, "deletion", source, {}, AnnounceInOrder))
+        RunAbort2("Error deleting file ", source);
     NoteFileDone(FileDone::Deleted);
 }
 
 int MakeDirectoryPath(const std::string& path) {
-    SettleJobs();
-    return MakeDirectoryPath(path, std::cout);
+    WaitForEffects(Effects{{}, {}, {}, {PathKey(path)}});
+    std::ostringstream out;
+    const int made = MakeDirectoryPath(path, out);
+    PrintInOrder(out.str());
+    return made;
 }
 
+// Without workers, or for a copy that must end before the next step: the
+// lines go out as the copy goes on.
 bool DiskFileCopy(const std::string& dir, const std::string& name, const CopyTarget& to) {
     SettleJobs();
     // A dry run takes every copy for done: it makes no target directory and
@@ -175,38 +200,42 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
     NoteWorkInto(to.dir);
     if (state == TargetDirState::Missing) {
         // The first copy into a missing directory makes it, with its lines,
-        // before the copies after it are handed out. After a copy that failed
-        // under "/t" (the workers are held) the run ends first.
-        if (Workers()->Held()) SettleJobs();
-        DoHere([=] {
+        // before the copies after it are handed out.
+        bool failed = false;
+        DoHere([=, &failed] {
             std::ostringstream out;
             const bool ok = CopyInSteps(p, to, out);
+            failed = !ok;
             return [=, text = out.str()] {
                 NoteWorkDone(to.dir);
                 std::cout << text << std::flush;
                 if (!ok) Failed();
                 if (done) done(ok);
             };
-        });
+        }, CopyEffects(p, state));
+        // Under "/t" the run ends there, before anything after it is done.
+        if (failed && Options().Terminate) SettleJobs();
         return;
     }
     ClearLeftoversOnce(to.dir);
     const std::uint64_t dirsMade = DirsMade();
     HandOut([=] {
-        const bool copied = CopyWatched(p, to);
+        // Retries wait here, on the worker; their lines go out with the copy's.
+        std::ostringstream retries;
+        const bool copied = CopyWithRetries(p, to, retries);
         const unsigned error = copied ? 0 : plat::LastError();
-        // Under "/t" a failure may end the run: nothing more starts until it
-        // is taken in.
-        if (!copied && Options().Terminate) Workers()->Hold();
-        return TakeInCopy(p, to, copied, error, dirsMade, done);
-    }, DirectoryKey(to.dir));
+        // The retirement tries again or ends the run: until then nothing
+        // that reads or writes these files starts.
+        if (!copied) WorkFailed(Options().Terminate ? MayEndRun::Yes : MayEndRun::No);
+        return TakeInCopy(p, to, copied, error, dirsMade, done, retries.str());
+    }, CopyEffects(p), DirectoryKey(to.dir));
 }
 
 void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& to) {
-    SettleJobs();
     const std::string source = dir + name;
     const std::string target = to.dir + to.name;
-    if (!Options().Quiet) std::cout << "Moving " << source << " to " << target << EndLine;
+    WaitForEffects(Effects{{}, {PathKey(source), PathKey(target)}, {}, {}});
+    if (!Options().Quiet) PrintInOrder("Moving " + source + " to " + target + "\n");
     if (Options().DryRun) {
         NoteFileDone(FileDone::Moved);
         return NoteGoneInDryRun(source);
@@ -214,6 +243,7 @@ void DiskFileMove(const std::string& dir, const std::string& name, const CopyTar
     ClearLeftoversOnce(to.dir);
     NoteTouched(dir);
     NoteTouched(to.dir);
-    if (!MoveWatched(source, target, to.listed)) RunAbort2("Error Moveing file ", source);
+    if (!WithRetries([&] { return MoveWatched(source, target, to.listed); }, "move", source, target, AnnounceInOrder))
+        RunAbort2("Error Moveing file ", source);
     NoteFileDone(FileDone::Moved);
 }

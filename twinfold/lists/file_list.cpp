@@ -6,7 +6,6 @@
 
 #include "platform/text_encoding.h"
 #include "twinfold/base/halt.h"
-#include "twinfold/base/ordered_jobs.h"
 #include "twinfold/lists/name_key.h"
 
 FileList::FileList(int columns) : NColumns(columns), ColumnWidth(80 / columns) {}
@@ -34,25 +33,25 @@ void FileList::List() const {
     bool any = false;
     for (const FileInf& f : Files) any = any || f.Marked;
     if (!any) return;
-    SettleJobs();
 
-    std::cout << "**************** In directory " << MyPath << MyFiles;
-    if (MyFiles.empty() || MyFiles.back() != ':') std::cout << ':';
-    std::cout << EndLine;
+    std::string text = "**************** In directory " + MyPath + MyFiles;
+    if (MyFiles.empty() || MyFiles.back() != ':') text += ':';
+    text += '\n';
 
     int column = 0;
     for (const FileInf& f : Files) {
         if (!f.Marked) continue;
-        std::cout << f.Name;
+        text += f.Name;
         if (++column == NColumns) {
-            std::cout << EndLine;
+            text += '\n';
             column = 0;
         } else if (const std::size_t width = plat::CharacterCount(f.Name);
                    width < static_cast<std::size_t>(ColumnWidth)) {
-            std::cout << std::string(static_cast<std::size_t>(ColumnWidth) - width, ' ');
+            text.append(static_cast<std::size_t>(ColumnWidth) - width, ' ');
         }
     }
-    if (column > 0) std::cout << EndLine;
+    if (column > 0) text += '\n';
+    PrintInOrder(std::move(text));
 }
 
 // Open addressing with linear probing in a table of at least twice the
@@ -103,8 +102,19 @@ bool FileList::HasCaseSibling(int index) const {
     return first >= 0 && caseSibling_[static_cast<std::size_t>(first)];
 }
 
+bool FileList::HasUnreadable(const std::string& name) const {
+    for (const std::string& unreadable : UnreadableNames)
+        if (SameName(unreadable, name, Names)) return true;
+    return false;
+}
+
+void FileList::WarnOfUnreadableNames() const {
+    for (const std::string& name : UnreadableNames) RunWarning2("Could not read file ", MyPath + name);
+}
+
 void FileList::ReleaseEntries() {
     std::vector<FileInf>().swap(Files);
+    std::vector<std::string>().swap(UnreadableNames);
     std::vector<Slot>().swap(nameIndex_);
     std::vector<bool>().swap(caseSibling_);
     indexedCount_ = -1;

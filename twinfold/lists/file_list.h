@@ -74,6 +74,12 @@ public:
     // True when another entry's name differs from this one's, yet is the same
     // name under Names (two files that differ only in letter case).
     bool HasCaseSibling(int index) const;
+    // True when a name the search could not read (a link that leads nowhere)
+    // is the same name under Names: an entry of the other list of that name
+    // is left alone, never taken for one without a partner.
+    bool HasUnreadable(const std::string& name) const;
+    // One warning for each name of UnreadableNames.
+    void WarnOfUnreadableNames() const;
 
     NameRule Names = NativeNameRule();
     // The list that the last Mark or PairWith paired with; Partner indices
@@ -92,6 +98,9 @@ public:
     bool SubdirsSeen = false;
     std::vector<std::string> Subdirs;
     std::vector<plat::FileIdentity> SubdirIds;  // one for each of Subdirs
+    // The names the masks matched that could not be read; they are not in
+    // Files (nothing is known of them) and are never acted on.
+    std::vector<std::string> UnreadableNames;
     ListRead ReadResult = ListRead::Complete;
 
 private:

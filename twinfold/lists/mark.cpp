@@ -13,6 +13,7 @@
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/compare_dates.h"
+#include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/disk_file_compare.h"
 #include "twinfold/lists/file_list.h"
 
@@ -108,8 +109,9 @@ void CompareInOrder(MatchType type, FileList& mine, int i, FileList& other, Part
             Apply(AfterBytes(type, ReportCompare(first, second, outcome)), mine, i, other, partner, partnerToo);
         });
     };
-    if (handOut) HandOut(work);
-    else HandOutSmall(work, static_cast<std::size_t>(sizeA < sizeB ? sizeA : sizeB) + 4096, perBatch);
+    const Effects reads{{PathKey(first), PathKey(second)}, {}, {}, {}};
+    if (handOut) HandOut(work, reads);
+    else HandOutSmall(work, reads, static_cast<std::size_t>(sizeA < sizeB ? sizeA : sizeB) + 4096, perBatch);
 }
 
 // The entries of a list whose names are the same name as the given one.
@@ -150,7 +152,12 @@ bool FileList::FindPartner(int i, FileList& other) {
     FileInf& entry = Files[static_cast<std::size_t>(i)];
     if (entry.Partner >= 0) return true;
     const int j = other.FindName(entry.Name);
-    if (j < 0) return false;
+    if (j < 0) {
+        // The other side has a name of this one that it could not read: what
+        // it holds may be this file's only other copy, newer or not.
+        if (other.HasUnreadable(entry.Name)) entry.LeftAlone = true;
+        return false;
+    }
     if (HasCaseSibling(i) || other.HasCaseSibling(j)) {
         LeaveCaseSiblingsAlone(i, other, j);
         return false;

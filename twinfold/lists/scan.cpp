@@ -65,6 +65,12 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
     bool literalDir = false;
     for (; pending || search.Next(entry); pending = false) {
         const bool excluded = Excluded(entry.name);
+        if (entry.state == plat::EntryState::Unreadable) {
+            // A name that would not be listed if it could be read is not said either.
+            if (!excluded && (Options().Hidden || !(entry.attributes & plat::AttrHidden)))
+                list.UnreadableNames.push_back(entry.name);
+            continue;
+        }
         if (IsListed(entry)) {
             if (excluded) continue;
             list.Files.push_back(EntryFrom(entry));
@@ -109,6 +115,7 @@ bool Disk_FileList::OpenAs(const std::string& fileSet, DirectoryTest test) {
     Files.reserve(64);
     Subdirs.clear();
     SubdirIds.clear();
+    UnreadableNames.clear();
     SubdirsSeen = false;
     ReadResult = ListRead::Complete;
     bool first = true;

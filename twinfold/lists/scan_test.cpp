@@ -256,6 +256,8 @@ TEST_F(ScanTest, SpecialFilesAndDanglingLinksAreLeftOut) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const Disk_FileList list(dir.Path());
     EXPECT_EQ(SortedNames(list), (std::vector<std::string>{"link.txt", "plain.txt"}));
+    // The link that leads nowhere is a name that could not be read, not a file.
+    EXPECT_EQ(list.UnreadableNames, std::vector<std::string>{"dangling.txt"});
 }
 
 TEST_F(ScanTest, EntryHoldsNameSizeAndLastWriteTime) {

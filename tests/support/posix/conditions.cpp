@@ -44,7 +44,17 @@ bool BindMountOwnRoot() {
            mount("/", "/", nullptr, MS_BIND, nullptr) == 0;
 }
 
+bool MountTmpfsOwn() {
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tmpfs", "/tmp", "tmpfs", 0, "size=1m") == 0;
+}
+
 }  // namespace
+
+bool CanMountSmallFileSystem() {
+    static const bool can = geteuid() == 0 && ChildManages(MountTmpfsOwn);
+    return can;
+}
 
 bool CanMakeUnreadableDirectories() {
     static const bool can = geteuid() != 0 || ChildManages(DropToNobody);

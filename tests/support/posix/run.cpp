@@ -2,6 +2,7 @@
 #include "tests/support/run.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -85,6 +86,11 @@ RunResult RunChild(const std::string& program, const std::vector<std::string>& a
 
 }  // namespace
 
+void SetEnvironment(const std::string& name, const std::string& value) {
+    if (value.empty()) unsetenv(name.c_str());
+    else setenv(name.c_str(), value.c_str(), 1);
+}
+
 RunResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
               const std::string& stdinText) {
     return RunChild(program, args, cwd, stdinText, {});
@@ -101,13 +107,6 @@ RunResult RunRaw(const std::string&, const std::string&, const std::string&) {
 
 RunResult RunBatch(const std::string&, const std::string&) {
     throw std::runtime_error("RunBatch is for the Windows build");
-}
-
-void SetEnvironment(const std::string& name, const std::string& value) {
-    if (value.empty())
-        unsetenv(name.c_str());
-    else
-        setenv(name.c_str(), value.c_str(), 1);
 }
 
 }  // namespace ts

@@ -5,10 +5,12 @@
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -61,6 +63,47 @@ RunResult RunSpecial(const std::string& program, const std::vector<std::string>&
         if (asOrdinaryUser && geteuid() == 0) {
             if (setgroups(0, nullptr) != 0 || setgid(kOrdinaryUser) != 0 || setuid(kOrdinaryUser) != 0)
                 return false;
+        }
+        return true;
+    };
+    return RunPrepared(program, args, cwd, prepare);
+}
+
+SmallFileSystem::SmallFileSystem(const std::string& dir, unsigned long long bytes) : dir_(dir) {
+    static const bool ownNamespace = unshare(CLONE_NEWNS) == 0 &&
+                                     mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    const std::string options = "size=" + std::to_string(bytes);
+    if (!ownNamespace || mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0)
+        throw std::runtime_error("cannot mount a file system on " + dir);
+}
+
+SmallFileSystem::~SmallFileSystem() { umount2(dir_.c_str(), MNT_DETACH); }
+
+bool RunHostScript(const std::string& script, const std::vector<std::string>& paths) {
+    std::vector<std::string> args = {"-c", script, "sh"};
+    args.insert(args.end(), paths.begin(), paths.end());
+    return Run("/bin/sh", args, ".").exitCode == 0;
+}
+
+RunResult RunUnderLimits(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                         const Limits& limits) {
+    const auto prepare = [&]() {
+        if (limits.processes) {
+            if (geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(kOrdinaryUser) != 0 || setuid(kOrdinaryUser) != 0))
+                return false;
+            const rlimit few{limits.processes, limits.processes};
+            if (setrlimit(RLIMIT_NPROC, &few) != 0) return false;
+            // The leak check of a sanitizer build runs at exit in a thread of
+            // its own, which the limit refuses: it would fail every run.
+            const char* const sanitizer = std::getenv("ASAN_OPTIONS");
+            const std::string options = (sanitizer && *sanitizer ? std::string(sanitizer) + ":" : "") + "detect_leaks=0";
+            if (setenv("ASAN_OPTIONS", options.c_str(), 1) != 0) return false;
+        }
+        if (limits.addressSpaceMiB) {
+            const rlim_t bytes = static_cast<rlim_t>(limits.addressSpaceMiB) << 20;
+            const rlimit small{bytes, bytes};
+            if (setrlimit(RLIMIT_AS, &small) != 0) return false;
         }
         return true;
     };

@@ -26,6 +26,8 @@ bool CanMakeUnreadableDirectories() { return false; }
 
 bool CanBindMount() { return false; }
 
+bool CanMountSmallFileSystem() { return false; }
+
 // Wine cannot make directory links itself; the host's "ln", started from a
 // Windows test program, made them only now and then while other test programs
 // ran, and a case once hung past its time-out. The Windows build's handling of

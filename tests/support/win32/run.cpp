@@ -87,6 +87,10 @@ RunResult RunCommandLine(const std::string& commandLine, const std::string& cwd,
 
 }  // namespace
 
+void SetEnvironment(const std::string& name, const std::string& value) {
+    SetEnvironmentVariableA(name.c_str(), value.empty() ? nullptr : value.c_str());
+}
+
 RunResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
               const std::string& stdinText) {
     std::string cl = Quote(program);
@@ -100,11 +104,6 @@ RunResult RunRaw(const std::string& program, const std::string& tail, const std:
 
 RunResult RunBatch(const std::string& batchFile, const std::string& cwd) {
     return RunCommandLine("cmd.exe /c " + Quote(batchFile), cwd, {});
-}
-
-void SetEnvironment(const std::string& name, const std::string& value) {
-    const std::wstring wname = WideOf(name), wvalue = WideOf(value);
-    SetEnvironmentVariableW(wname.c_str(), value.empty() ? nullptr : wvalue.c_str());
 }
 
 }  // namespace ts

@@ -26,7 +26,17 @@ bool RunHostTool(const std::string& tool, std::vector<std::string> args) {
 
 }  // namespace
 
+bool RunHostScript(const std::string& script, const std::vector<std::string>& paths) {
+    std::vector<std::string> args = {"-c", script, "sh"};
+    args.insert(args.end(), paths.begin(), paths.end());
+    return RunHostTool("sh", args);
+}
+
 void GiveToOrdinaryUser(const std::string&) {}
+
+RunResult RunUnderLimits(const std::string&, const std::vector<std::string>&, const std::string&, const Limits&) {
+    throw std::runtime_error("no resource limits on this build");
+}
 
 std::string OwnerOf(const std::string&) { return {}; }
 
@@ -35,6 +45,12 @@ RunResult RunSpecial(const std::string& program, const std::vector<std::string>&
     if (!mounts.empty()) throw std::runtime_error("no bind mounts on this build");
     return Run(program, args, cwd);
 }
+
+SmallFileSystem::SmallFileSystem(const std::string&, unsigned long long) {
+    throw std::runtime_error("no file systems to mount on this build");
+}
+
+SmallFileSystem::~SmallFileSystem() = default;
 
 void MakeDirectoryLink(const std::string& target, const std::string& link) {
     if (!RunHostTool("ln", {"-s", "-T", target, link})) throw std::runtime_error("cannot link " + link);

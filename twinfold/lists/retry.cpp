@@ -1,0 +1,64 @@
+#include "twinfold/lists/retry.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/error.h"
+#include "platform/network_share.h"
+#include "twinfold/base/run_options.h"
+
+namespace {
+
+std::function<void(unsigned)>& Pause() {
+    static std::function<void(unsigned)> pause = [](unsigned seconds) {
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    };
+    return pause;
+}
+
+constexpr unsigned kLockViolation = 33, kBadNetPath = 53, kNetworkBusy = 54, kUnexpectedNetError = 59,
+                   kNetNameDeleted = 64, kSemaphoreTimeout = 121, kIoDevice = 1117;
+
+bool OnShare(const std::string& path) { return !path.empty() && plat::OnNetworkShare(path); }
+
+}  // namespace
+
+unsigned RetryWait(unsigned n) {
+    if (n == 0) return 0;
+    return n > 5 ? 30 : 1u << (n - 1);
+}
+
+bool ErrorMayPass(unsigned e, const std::string& path, const std::string& other) {
+    switch (e) {
+    case plat::err::SharingViolation:
+    case kLockViolation:
+    case kBadNetPath:
+    case kNetworkBusy:
+    case kUnexpectedNetError:
+    case kNetNameDeleted:
+    case kSemaphoreTimeout:
+        return true;
+    case plat::err::GeneralFailure:
+    case kIoDevice:
+        return OnShare(path) || OnShare(other);
+    default:
+        return false;
+    }
+}
+
+bool WithRetries(const std::function<bool()>& attempt, std::string_view what, const std::string& path,
+                 const std::string& other, const std::function<void(const std::string&)>& announce) {
+    const unsigned most = Options().Retries;
+    for (unsigned n = 1;; ++n) {
+        if (attempt()) return true;
+        const unsigned error = plat::LastError();
+        if (n > most || !ErrorMayPass(error, path, other)) {
+            plat::SetError(error);
+            return false;
+        }
+        announce("Retrying " + std::string(what) + " of " + path + " in " + std::to_string(RetryWait(n)) + " s");
+        Pause()(RetryWait(n));
+    }
+}
+
+void SetRetryPause(std::function<void(unsigned)> pause) { Pause() = std::move(pause); }

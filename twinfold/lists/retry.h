@@ -1,0 +1,28 @@
+// Retries ("/w" followed by a number): a copy, move or delete that fails with
+// an error that may pass is tried again, up to that many times, after waits
+// of 1, 2, 4 ... seconds, at most 30. Each retry is announced by one line,
+// "Retrying <what> of <path> in <n> s", given to the caller before the wait,
+// to go where the operation's own lines go (a worker's copy hands it to its
+// retirement). Without the switch nothing is retried.
+//
+// Errors that may pass: a sharing violation (32) or lock violation (33), the
+// network ones (53 path not found, 54 busy, 59 unexpected error, 64 name no
+// longer there, 121 time-out), and an I/O error (31, 1117) on a network
+// share. Any other error (no such file, access denied, a full disk) is final.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The wait in seconds before retry n (1, 2, ...).
+unsigned RetryWait(unsigned n);
+// Whether the error may pass, for an operation on these paths (other may be empty).
+bool ErrorMayPass(unsigned error, const std::string& path, const std::string& other);
+// Runs attempt, and again while it fails with an error that may pass and
+// retries are left; true once an attempt succeeds. A failure leaves the last
+// attempt's error for LastError(). Safe on a worker.
+// announce receives each line, without its line end.
+bool WithRetries(const std::function<bool()>& attempt, std::string_view what, const std::string& path,
+                 const std::string& other, const std::function<void(const std::string&)>& announce);
+// The waiting, replaceable for the unit tests (the default sleeps).
+void SetRetryPause(std::function<void(unsigned seconds)> pause);

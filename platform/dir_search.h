@@ -1,7 +1,9 @@
 // Directory search with a pattern: a directory part followed by a mask that may
-// hold the wildcards of wildcard.h. Entries come in file-system order (never
-// sorted), "." and ".." included where the system reports them, directories
-// and files alike: callers filter by attribute.
+// hold the wildcards of wildcard.h. Entries come in the order of their names'
+// bytes on POSIX (the directory's names are read whole and sorted, as NTFS
+// gives them), in file-system order on Windows; "." and ".." included where
+// the system reports them, directories and files alike: callers filter by
+// attribute.
 //
 // POSIX: the mask is matched by WildcardMatch against every name of the
 // directory ("." and ".." included); symbolic links are followed; a link

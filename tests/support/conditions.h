@@ -117,4 +117,14 @@ inline bool CanLimitAddressSpace() { return CanLimitThreads(); }
 inline bool CanLimitAddressSpace() { return CanLimitThreads(); }
 #endif
 
+// The path of a program that runs another on chosen processors only
+// ("taskset -c 0,1 program ...", POSIX), when this run may use processors 0
+// and 1; "" when there is none.
+std::string ProcessorLimiter();
+
+// A network share can be served and mounted here (scripts/share check: an
+// SSH server of the test's own on the loopback address and an SSHFS mount
+// through FUSE; POSIX build).
+bool CanServeAShare();
+
 }  // namespace ts

@@ -7,6 +7,8 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/processors.h"
+
 namespace {
 constexpr std::uint64_t kNoTask = 0;
 constexpr std::uint64_t kNoFailure = std::numeric_limits<std::uint64_t>::max();
@@ -435,11 +437,15 @@ void StartWorkers(unsigned count, WorkPool::Start start) {
 
 WorkPool* Workers() { return pool.get(); }
 
-void StopWorkers() { pool.reset(); }
+// The pool stays reachable until its running tasks have ended: a task may
+// still ask for it (a failed copy under "/t" holds back what follows).
+void StopWorkers() {
+    if (pool) pool->Stop();
+    pool.reset();
+}
 
 unsigned DefaultWorkerCount() {
-    const unsigned n = std::thread::hardware_concurrency();
-    if (n == 0) return 1;
+    const unsigned n = plat::UsableProcessors();
     return n < 8 ? n : 8;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "platform/processors.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/progress.h"
@@ -51,12 +52,37 @@ void RunTopLevelPair(const DirPair& pair) {
     ProcessPair(t1, CompleteSide2(t2, side1.Mask, IsaDir(t1)), nullptr);
 }
 
+// On a network file system every call waits for its round trip, so the
+// workers there follow the waiting rather than the processors.
+constexpr unsigned kNetworkWorkers = 16;
+
+// The first pairs tell: a control file may hold very many, and the run must
+// reach a bad one soon.
+constexpr std::size_t kPairsAsked = 16;
+
+bool AnySideOnNetwork() {
+    std::size_t asked = 0;
+    for (const auto& pair : Plan().Pairs) {
+        if (plat::ReachOf(pair.Dir1Str) == plat::FileSystemReach::Network ||
+            plat::ReachOf(pair.Dir2Str) == plat::FileSystemReach::Network)
+            return true;
+        if (++asked == kPairsAsked) break;
+    }
+    return false;
+}
+
 // "/c" asks about one file at a time and waits for each answer.
 unsigned WorkerCount() {
     const RunOptions& o = Options();
     if (o.Confirm) return 1;
-    if (o.Jobs == 0) return DefaultWorkerCount();
+    if (o.Jobs == 0) return AnySideOnNetwork() ? kNetworkWorkers : DefaultWorkerCount();
     return o.Jobs < 64 ? o.Jobs : 64;
+}
+
+// For the tests: the number of workers chosen, on standard error, only when
+// TWINFOLD_SHOW_WORKERS is set.
+void ShowWorkerCount(unsigned count) {
+    if (std::getenv("TWINFOLD_SHOW_WORKERS") != nullptr) std::cerr << "workers: " << count << std::endl;
 }
 
 // For tests that look at the read-ahead: its counts go to the file that the
@@ -83,7 +109,9 @@ int TwinfoldMain(int argc, char** argv) {
     else
         ReadDirectArgs(args);
     StartProgress();
-    StartWorkers(WorkerCount());
+    const unsigned workers = WorkerCount();
+    ShowWorkerCount(workers);
+    StartWorkers(workers);
     for (const auto& pair : Plan().Pairs) {
         RunTopLevelPair(pair);
         DropReadAhead();

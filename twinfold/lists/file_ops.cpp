@@ -13,6 +13,7 @@
 #include "twinfold/base/progress.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
+#include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/list_paths.h"
 
 namespace {
@@ -34,6 +35,9 @@ bool MayTouch(const FileList& list, const FileInf& entry) {
     const FileInf* partner = list.PartnerOf(entry);
     if (!partner) return true;
     const std::string mine = list.MyPath + entry.Name, other = list.PairedWith->MyPath + partner->Name;
+    // The identity is asked through open handles: on Windows a copy that
+    // renames its temporary over either file meanwhile would be refused.
+    WaitForEffects(Effects{{PathKey(mine), PathKey(other)}, {}, {}, {}});
     if (!plat::SameFile(mine, other)) return true;
     RunWarning("Skipping " + mine + " and " + other + ": the same file");
     return false;

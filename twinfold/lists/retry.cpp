@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/error.h"
-#include "platform/network_share.h"
+#include "platform/processors.h"
 #include "twinfold/base/run_options.h"
 
 namespace {
@@ -19,7 +19,7 @@ std::function<void(unsigned)>& Pause() {
 constexpr unsigned kLockViolation = 33, kBadNetPath = 53, kNetworkBusy = 54, kUnexpectedNetError = 59,
                    kNetNameDeleted = 64, kSemaphoreTimeout = 121, kIoDevice = 1117;
 
-bool OnShare(const std::string& path) { return !path.empty() && plat::OnNetworkShare(path); }
+bool OnShare(const std::string& path) { return !path.empty() && plat::ReachOf(path) == plat::FileSystemReach::Network; }
 
 }  // namespace
 

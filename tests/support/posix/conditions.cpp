@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace ts {
 
 bool IsWindowsBuild() { return false; }
@@ -69,5 +71,24 @@ bool HasDirectoryLinks() { return true; }
 bool ReachesPathsOfAnyLength() { return true; }
 
 std::size_t HostPathLimit() { return 0; }
+
+std::string ProcessorLimiter() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0 || !CPU_ISSET(0, &set) || !CPU_ISSET(1, &set)) return {};
+    for (const char* path : {"/usr/bin/taskset", "/bin/taskset"})
+        if (access(path, X_OK) == 0) return path;
+    return {};
+}
+
+bool CanServeAShare() {
+    static const bool can = [] {
+        const char* source = std::getenv("SUITE_SOURCE_DIR");
+        if (source == nullptr) return false;
+        const std::string check = "bash '" + std::string(source) + "/scripts/share' check >/dev/null 2>&1";
+        return std::system(check.c_str()) == 0;
+    }();
+    return can;
+}
 
 }  // namespace ts

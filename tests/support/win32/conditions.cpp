@@ -39,4 +39,8 @@ bool ReachesPathsOfAnyLength() { return true; }
 
 std::size_t HostPathLimit() { return 4096; }
 
+std::string ProcessorLimiter() { return {}; }
+
+bool CanServeAShare() { return false; }
+
 }  // namespace ts

@@ -1,0 +1,25 @@
+// What the machine offers a run's workers: the processors it may use, and
+// whether a path lies on a file system reached over a network, where every
+// call waits for a round trip and more calls may be in flight than there are
+// processors.
+//
+// Contract:
+// - UsableProcessors() is at least 1: the processors of the process's
+//   affinity mask, fewer where a CPU quota allows less (POSIX: the control
+//   group's cpu.max or CFS quota, rounded up).
+// - ReachOf() asks the file system that holds the path (or, while the path
+//   does not name anything yet or is a mask, the nearest directory above it
+//   that exists): Network for FUSE, NFS, SMB/CIFS and like file systems
+//   (POSIX, by the file system type) or for a UNC path or a remote drive
+//   (Windows); Local otherwise, and Local when nothing could be asked.
+#pragma once
+#include <string>
+
+namespace plat {
+
+unsigned UsableProcessors();
+
+enum class FileSystemReach { Local, Network };
+FileSystemReach ReachOf(const std::string& path);
+
+}  // namespace plat

@@ -89,12 +89,6 @@ inline bool HasPseudoTerminals() { return !IsWindowsBuild(); }
 // to all (POSIX flock and fcntl read locks, which are advisory).
 inline bool HasReadLocks() { return !IsWindowsBuild(); }
 
-// A file that the workers of a run have just compared byte by byte can be
-// replaced by its copy at once. Not under Wine 8.0 here: the replacement is
-// refused now and then (access denied) right after the comparison, and the
-// run halts with "Copy error." where one thread copies; a known fault of the
-// parallel build under Wine, seen by the differential test.
-inline bool ReplacesJustComparedFiles() { return !IsWindowsBuild(); }
 // A file that another program holds open without sharing deletion cannot be
 // deleted, moved or replaced until it is closed (Windows; Wine as well): the
 // operation fails with a sharing violation. POSIX lets all three go ahead.

@@ -105,16 +105,6 @@ protected:
     }
 };
 
-// Whether a run compares bytes and then copies or moves over files it compared.
-bool ComparesThenReplaces(const std::vector<std::string>& args) {
-    bool compares = false;
-    for (const std::string& a : args)
-        for (const char* m : {"ByteMatches", "ByteMismatches", "ExactMatches", "ExactMismatches", "DateMismatches"})
-            compares = compares || a == m;
-    const std::string& action = args[2];
-    return compares && action.rfind("List", 0) != 0 && action.rfind("Del", 0) != 0;
-}
-
 // Natively 200 combinations over the ten cases; under Wine, where each run
 // takes longer, 40.
 TEST_P(Differential, OneThreadAndEightGiveTheSameLinesCodesAndTrees) {
@@ -126,7 +116,6 @@ TEST_P(Differential, OneThreadAndEightGiveTheSameLinesCodesAndTrees) {
         ts::RemoveTree(P("b"));
         MakeTrees(w, combination % 25 == 3);
         const std::vector<std::string> args = RandomWords(w);
-        if (!ts::ReplacesJustComparedFiles() && ComparesThenReplaces(args)) continue;
         std::string words;
         for (const std::string& a : args) words += a + " ";
         SCOPED_TRACE("combination " + std::to_string(combination) + ": " + words);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/faults/bad_input.h"
+#include "tests/faults/fault_runner.h"
 #include "tests/faults/trees.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr std::size_t Huge = 100u << 20;
 
-std::string Lines(const std::vector<std::string>& lines) { return ts::Lines(lines, ts::NativeNewline()); }
+using ft::Lines;
 
 // "l" holds one file, "r" is empty.
 class BadTwinfoldInput : public ::testing::Test {

@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/run.h"
+
 namespace ft {
+
+// The lines as the program under test ends them, and the first line of a halt.
+inline std::string Lines(const std::vector<std::string>& lines) { return ts::Lines(lines, ts::NativeNewline()); }
+inline const std::string HaltHeader = "Program halted by RunAbort, with following error message:";
 
 // A write that would take a file past the limit fails ("disk full").
 bool CanLimitFileSize();

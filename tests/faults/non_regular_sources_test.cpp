@@ -16,9 +16,9 @@
 
 namespace {
 
-std::string Lines(const std::vector<std::string>& lines) { return ts::Lines(lines, ts::NativeNewline()); }
+using ft::Lines;
 
-const std::string HaltHeader = "Program halted by RunAbort, with following error message:";
+using ft::HaltHeader;
 
 struct SpecialCase {
     const char* name;

@@ -14,9 +14,9 @@
 
 namespace {
 
-std::string Lines(const std::vector<std::string>& lines) { return ts::Lines(lines, ts::NativeNewline()); }
+using ft::Lines;
 
-const std::string HaltHeader = "Program halted by RunAbort, with following error message:";
+using ft::HaltHeader;
 
 struct GoneCase {
     std::vector<std::string> args;  // after the side texts

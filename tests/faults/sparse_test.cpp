@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/faults/fault_runner.h"
 #include "tests/faults/trees.h"
 #include "tests/support/conditions.h"
 #include "tests/support/fixture.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr unsigned long long GiB = 1ull << 30, MiB = 1ull << 20;
 
-std::string Lines(const std::vector<std::string>& lines) { return ts::Lines(lines, ts::NativeNewline()); }
+using ft::Lines;
 
 void Put(const std::string& path, unsigned long long at, const std::string& data) {
     std::fstream f(ts::FsPath(path), std::ios::in | std::ios::out | std::ios::binary);

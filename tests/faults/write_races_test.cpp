@@ -21,9 +21,9 @@
 
 namespace {
 
-std::string Lines(const std::vector<std::string>& lines) { return ts::Lines(lines, ts::NativeNewline()); }
+using ft::Lines;
 
-const std::string HaltHeader = "Program halted by RunAbort, with following error message:";
+using ft::HaltHeader;
 
 std::string CopyError(const std::string& source) {
     return Lines({"ERROR: Unable to copy file " + source}) + "\a" + Lines({HaltHeader, "  Copy error."});

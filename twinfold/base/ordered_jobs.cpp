@@ -67,25 +67,33 @@ struct Batch {
     std::vector<std::function<Retirement()>> works;
     Effects effects;
     std::size_t weight = 0;
+    std::size_t key = 0;
 };
 Batch open;
 
 thread_local bool workFailed = false;
+thread_local bool failureMayEnd = false;
+
+Retirement DoneLater(std::function<Retirement()> work) {
+    return [work = std::move(work)] {
+        if (const Retirement r = work()) r();
+    };
+}
 
 // On a worker. After a failure that may end the run the work waits for its
 // turn: one thread would not have done it before the failure was taken in.
 void RunWork(WorkPool& pool, Slot& slot, const std::function<Retirement()>& work) {
     if (pool.AfterFailure()) {
         WorkPool::KeepEffects();
-        Complete(slot, [work] {
-            if (const Retirement r = work()) r();
-        }, WorkPool::CurrentTask());
+        Complete(slot, DoneLater(work), WorkPool::CurrentTask());
         return;
     }
     workFailed = false;
+    failureMayEnd = false;
     Retirement r = work();
     const bool failed = workFailed;
     workFailed = false;
+    failureMayEnd = false;
     Complete(slot, std::move(r), failed ? WorkPool::CurrentTask() : 0);
 }
 
@@ -96,22 +104,38 @@ void Post(WorkPool& pool, std::function<Retirement()> work, Effects effects, std
     pool.Post([slot, work = std::move(work), &pool] { RunWork(pool, *slot, work); }, key, std::move(effects));
 }
 
+// The pieces of a batch, in order. After a failure that may end the run
+// (of a piece before, or of earlier work) the rest are done in their
+// retirements, as the work after a failure is; what the batch declared stays
+// taken until then.
+Retirement RunBatch(WorkPool& pool, const std::vector<std::function<Retirement()>>& works) {
+    std::vector<Retirement> retirements;
+    retirements.reserve(works.size());
+    bool later = false;
+    for (const auto& w : works) {
+        later = later || failureMayEnd || pool.AfterFailure();
+        retirements.push_back(later ? DoneLater(w) : w());
+    }
+    if (later) {
+        workFailed = true;
+        WorkPool::KeepEffects();
+    }
+    return [retirements = std::move(retirements)] {
+        for (const Retirement& r : retirements)
+            if (r) r();
+    };
+}
+
 // The small pieces gathered so far, as one piece of work, before any other
 // work or retirement.
 void HandOutBatch() {
     if (open.works.empty()) return;
     auto works = std::move(open.works);
     Effects effects = std::move(open.effects);
+    const std::size_t key = open.key;
     open = Batch{};
-    Post(*Workers(), [works = std::move(works)] {
-        std::vector<Retirement> retirements;
-        retirements.reserve(works.size());
-        for (const auto& w : works) retirements.push_back(w());
-        return Retirement([retirements = std::move(retirements)] {
-            for (const Retirement& r : retirements)
-                if (r) r();
-        });
-    }, std::move(effects), 0);
+    WorkPool& pool = *Workers();
+    Post(pool, [works = std::move(works), &pool] { return RunBatch(pool, works); }, std::move(effects), key);
 }
 
 }  // namespace
@@ -126,11 +150,13 @@ void HandOut(std::function<Retirement()> work, Effects effects, std::size_t key)
     Post(*pool, std::move(work), std::move(effects), key);
 }
 
-void HandOutSmall(std::function<Retirement()> work, const Effects& effects, std::size_t weight, std::size_t most) {
+void HandOutSmall(std::function<Retirement()> work, const Effects& effects, std::size_t weight, std::size_t most,
+                  std::size_t key) {
     if (!Workers()) {
         DoHere(work);
         return;
     }
+    if (open.works.empty()) open.key = key;
     open.works.push_back(std::move(work));
     open.effects.Add(effects);
     open.weight += weight;
@@ -141,7 +167,9 @@ void WorkFailed(MayEndRun ends) {
     if (WorkPool::CurrentTask() == 0) return;
     workFailed = true;
     WorkPool::KeepEffects();
-    if (ends == MayEndRun::Yes && Workers()) Workers()->NoteFailure();
+    if (ends == MayEndRun::No) return;
+    failureMayEnd = true;
+    if (Workers()) Workers()->NoteFailure();
 }
 
 void WaitForEffects(const Effects& effects, Removes removes) {

@@ -16,7 +16,9 @@
 //   retirement instead, in the order of a run on one thread.
 // - HandOutSmall(work, effects, weight, most): the same for a small piece
 //   (weight: about the bytes it reads); consecutive small pieces, at most
-//   most of them, go to one worker together, in their order.
+//   most of them, go to one worker together, in their order (with the key
+//   of the first). After a piece whose failure may end the run, the rest of
+//   its batch is done in their retirements.
 // - DoHere(work, effects): the same, but work runs now on this thread, once
 //   the work it conflicts with has ended.
 // - WaitForEffects(effects): for the run thread's own actions on the disk:
@@ -44,7 +46,8 @@ using Retirement = std::function<void()>;
 
 // key: as WorkPool::Post takes it (the target directory of a copy, say).
 void HandOut(std::function<Retirement()> work, Effects effects = {}, std::size_t key = 0);
-void HandOutSmall(std::function<Retirement()> work, const Effects& effects, std::size_t weight, std::size_t most);
+void HandOutSmall(std::function<Retirement()> work, const Effects& effects, std::size_t weight, std::size_t most,
+                  std::size_t key = 0);
 void DoHere(const std::function<Retirement()>& work, const Effects& effects = {});
 enum class MayEndRun { No, Yes };
 void WorkFailed(MayEndRun ends);

@@ -16,44 +16,7 @@ thread_local std::uint64_t taskNumber = kNoTask;
 thread_local bool keepEffects = false;
 thread_local bool onWorker = false;
 std::atomic<unsigned> threadLimit{UINT_MAX};
-
-
-// Keys name paths with "/" between names and no trailing "/".
-std::string ParentOf(const std::string& key) {
-    const std::size_t sep = key.rfind('/');
-    if (sep == std::string::npos) return {};
-    return sep == 0 ? std::string("/") : key.substr(0, sep);
-}
-
-bool Under(const std::string& path, const std::string& dir) {
-    if (dir.empty() || path == dir) return true;
-    return path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
-           (dir.back() == '/' || path[dir.size()] == '/');
-}
-
-using Users = std::unordered_map<std::uint64_t, std::unordered_set<std::uint64_t>>;
-
-void AddAll(std::vector<std::uint64_t>& to, const Users& users, std::uint64_t key) {
-    const auto it = users.find(key);
-    if (it != users.end()) to.insert(to.end(), it->second.begin(), it->second.end());
-}
-
-void Erase(Users& users, std::uint64_t key, std::uint64_t number) {
-    const auto it = users.find(key);
-    if (it == users.end()) return;
-    it->second.erase(number);
-    if (it->second.empty()) users.erase(it);
-}
-
-std::uint64_t Hash(const std::string& key) { return std::hash<std::string>{}(key); }
 }  // namespace
-
-void Effects::Add(const Effects& more) {
-    reads.insert(reads.end(), more.reads.begin(), more.reads.end());
-    writes.insert(writes.end(), more.writes.begin(), more.writes.end());
-    lists.insert(lists.end(), more.lists.begin(), more.lists.end());
-    dirs.insert(dirs.end(), more.dirs.begin(), more.dirs.end());
-}
 
 // The last place in running_ is for the thread that calls RunOne or WaitFor.
 WorkPool::WorkPool(unsigned threads, Start start)
@@ -70,82 +33,6 @@ WorkPool::WorkPool(unsigned threads, Start start)
 
 WorkPool::~WorkPool() { Stop(); }
 
-WorkPool::Hashed WorkPool::HashOf(const Effects& e) {
-    Hashed h;
-    for (const std::string& r : e.reads) h.reads.push_back(Hash(r));
-    for (const std::string& w : e.writes) {
-        h.writes.push_back(Hash(w));
-        h.parents.push_back(Hash(ParentOf(w)));
-    }
-    for (const std::string& l : e.lists) h.lists.push_back(Hash(l));
-    for (const std::string& d : e.dirs) h.lists.push_back(Hash(ParentOf(d)));
-    h.dirParents = e.dirs.size();
-    return h;
-}
-
-// On the posting thread: the tasks in the index whose effects conflict with e.
-void WorkPool::Conflicts(const Effects& e, const Hashed& h, Numbers& found) const {
-    const auto writerOf = [&](std::uint64_t key) {
-        const auto it = writer_.find(key);
-        if (it != writer_.end()) found.push_back(it->second);
-    };
-    for (const std::uint64_t r : h.reads) writerOf(r);
-    for (std::size_t i = 0; i < h.writes.size(); ++i) {
-        writerOf(h.writes[i]);
-        AddAll(found, readers_, h.writes[i]);
-        AddAll(found, listers_, h.parents[i]);
-    }
-    const std::size_t ownLists = h.lists.size() - h.dirParents;
-    for (std::size_t i = 0; i < ownLists; ++i) {
-        AddAll(found, writersIn_, h.lists[i]);
-        writerOf(h.lists[i]);
-    }
-    // A directory made or removed: everything in it, and the lists of its parent.
-    for (std::size_t i = ownLists; i < h.lists.size(); ++i) AddAll(found, listers_, h.lists[i]);
-    for (const std::string& d : e.dirs)
-        for (const auto& [n, task] : indexed_) {
-            bool hit = false;
-            for (const auto* paths : {&task.effects.reads, &task.effects.writes, &task.effects.lists})
-                for (const std::string& p : *paths) hit = hit || Under(p, d);
-            if (hit) found.push_back(n);
-        }
-    for (const auto& [n, dirs] : dirOps_)
-        for (const std::string& d : dirs) {
-            bool hit = false;
-            for (const auto* paths : {&e.reads, &e.writes, &e.lists, &e.dirs})
-                for (const std::string& p : *paths) hit = hit || Under(p, d);
-            for (const std::string& p : e.dirs) hit = hit || Under(d, p);
-            for (const std::string& l : e.lists) hit = hit || ParentOf(d) == l;
-            if (hit) found.push_back(n);
-        }
-}
-
-void WorkPool::Register(std::uint64_t number, Effects e, Hashed h) {
-    for (const std::uint64_t r : h.reads) readers_[r].insert(number);
-    for (std::size_t i = 0; i < h.writes.size(); ++i) {
-        writer_[h.writes[i]] = number;
-        writersIn_[h.parents[i]].insert(number);
-    }
-    for (std::size_t i = 0; i + h.dirParents < h.lists.size(); ++i) listers_[h.lists[i]].insert(number);
-    if (!e.dirs.empty()) dirOps_[number] = e.dirs;
-    indexed_.emplace(number, Indexed{std::move(e), std::move(h)});
-}
-
-void WorkPool::Unregister(std::uint64_t number) {
-    const auto found = indexed_.find(number);
-    if (found == indexed_.end()) return;
-    const Hashed& h = found->second.hashed;
-    for (const std::uint64_t r : h.reads) Erase(readers_, r, number);
-    for (std::size_t i = 0; i < h.writes.size(); ++i) {
-        const auto it = writer_.find(h.writes[i]);
-        if (it != writer_.end() && it->second == number) writer_.erase(it);
-        Erase(writersIn_, h.parents[i], number);
-    }
-    for (std::size_t i = 0; i + h.dirParents < h.lists.size(); ++i) Erase(listers_, h.lists[i], number);
-    dirOps_.erase(number);
-    indexed_.erase(found);
-}
-
 void WorkPool::MakeReady(std::uint64_t number, Node& node) {
     ready_.Add(number, node.key);
     ++queued_;
@@ -154,13 +41,9 @@ void WorkPool::MakeReady(std::uint64_t number, Node& node) {
 std::uint64_t WorkPool::Post(std::function<void()> task, std::size_t key, Effects effects) {
     std::uint64_t number = 0;
     const bool declared = !effects.Empty();
-    Hashed hashed;
     Numbers before;
-    if (declared) {
-        hashed = HashOf(effects);
-        Conflicts(effects, hashed, before);
-    }
-    std::vector<std::uint64_t> ended;
+    if (declared) index_.Conflicts(effects, before);
+    std::uint64_t oldest = 0;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_ || threads_.empty()) return 0;
@@ -169,7 +52,6 @@ std::uint64_t WorkPool::Post(std::function<void()> task, std::size_t key, Effect
         node.run = std::move(task);
         node.key = key;
         node.let = start_ == Start::AtOnce;
-        node.hasEffects = declared;
         for (const std::uint64_t b : before) {
             Node* earlier = unfinished_.Find(b);
             if (!earlier) continue;
@@ -177,14 +59,11 @@ std::uint64_t WorkPool::Post(std::function<void()> task, std::size_t key, Effect
             ++node.blockers;
         }
         if (node.blockers == 0 && node.let) MakeReady(number, node);
-        if (declared) ended.swap(endedWithEffects_);
+        oldest = unfinished_.Oldest(posted_ + 1);
     }
     // A lingering worker takes the task without being woken.
     if (queued_.load() > lingering_.load()) wake_.notify_one();
-    if (declared) {
-        Register(number, std::move(effects), std::move(hashed));
-        for (const std::uint64_t n : ended) Unregister(n);
-    }
+    if (declared) index_.Add(number, std::move(effects), oldest);
     return number;
 }
 
@@ -199,7 +78,6 @@ void WorkPool::EndTask(std::uint64_t number) {
         MakeReady(d, *dep);
         woke = true;
     }
-    if (node->hasEffects) endedWithEffects_.push_back(number);
     unfinished_.Erase(number);
     if (woke) wake_.notify_all();
     if (endWaiters_ > 0) ended_.notify_all();
@@ -318,9 +196,8 @@ bool WorkPool::RunOne() {
 
 bool WorkPool::WaitFor(const Effects& effects) {
     const std::size_t helper = running_.size() - 1;
-    const Hashed hashed = HashOf(effects);
     Numbers waitOn;
-    Conflicts(effects, hashed, waitOn);
+    index_.Conflicts(effects, waitOn);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         waitOn.erase(std::remove_if(waitOn.begin(), waitOn.end(), [&](std::uint64_t n) { return !unfinished_.Find(n); }),

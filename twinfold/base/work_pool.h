@@ -47,18 +47,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
-struct Effects {
-    std::vector<std::string> reads;   // files read
-    std::vector<std::string> writes;  // files created, replaced or removed
-    std::vector<std::string> lists;   // directories whose entries are read
-    std::vector<std::string> dirs;    // directories created or removed
-    bool Empty() const { return reads.empty() && writes.empty() && lists.empty() && dirs.empty(); }
-    void Add(const Effects& more);
-};
+#include "twinfold/base/effect_index.h"
 
 class WorkPool {
 public:
@@ -94,17 +85,9 @@ public:
     bool Ended(std::uint64_t number);
 
 private:
-    // The effects by hashes of their paths, made before the lock is taken: a
-    // hash shared by two paths only makes a task wait that need not.
-    struct Hashed {
-        std::vector<std::uint64_t> reads, writes, parents, lists;
-        std::uint64_t dirParents = 0;  // how many of lists follow: the parents of dirs
-    };
-    static Hashed HashOf(const Effects& e);
     struct Node {
         std::function<void()> run;
         std::size_t key = 0;
-        bool hasEffects = false;
         std::size_t blockers = 0;
         std::vector<std::uint64_t> dependents;
         bool let = true;
@@ -113,15 +96,11 @@ private:
         bool ended = false;
     };
     using Numbers = std::vector<std::uint64_t>;
-    using Users = std::unordered_map<std::uint64_t, std::unordered_set<std::uint64_t>>;
     void Work(std::size_t worker);
     std::uint64_t Take(std::size_t worker);
     void RunTask(std::size_t worker, std::uint64_t number);
     bool Running(std::size_t key) const;
     void Linger();
-    void Conflicts(const Effects& e, const Hashed& h, Numbers& found) const;
-    void Register(std::uint64_t number, Effects e, Hashed h);
-    void Unregister(std::uint64_t number);
     void EndTask(std::uint64_t number);
     void MakeReady(std::uint64_t number, Node& node);
 
@@ -147,6 +126,8 @@ private:
         Node* Find(std::uint64_t number);
         const Node* Find(std::uint64_t number) const;
         void Erase(std::uint64_t number);
+        // The number of the oldest task that has not ended; next when none.
+        std::uint64_t Oldest(std::uint64_t next) const { return nodes_.empty() ? next : first_; }
         template <class F>
         void ForEach(F f) const {
             for (std::size_t i = 0; i < nodes_.size(); ++i)
@@ -160,19 +141,8 @@ private:
     ReadyTasks ready_;
     Nodes unfinished_;
     // Who uses what, of the tasks with effects: the posting thread's own, so
-    // no lock guards it. Tasks that ended leave it at the next post; until
-    // then a look-up finds them and passes over them as ended.
-    struct Indexed {
-        Effects effects;
-        Hashed hashed;
-    };
-    std::unordered_map<std::uint64_t, Indexed> indexed_;
-    std::vector<std::uint64_t> endedWithEffects_;  // under mutex_
-    std::unordered_map<std::uint64_t, std::uint64_t> writer_;
-    Users readers_;
-    Users writersIn_;  // by directory
-    Users listers_;
-    std::unordered_map<std::uint64_t, std::vector<std::string>> dirOps_;
+    // no lock guards it.
+    EffectIndex index_;
     std::size_t keptCount_ = 0;
     int endWaiters_ = 0;
     std::vector<std::size_t> running_;  // each worker's key at work

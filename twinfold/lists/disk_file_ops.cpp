@@ -116,6 +116,9 @@ Effects CopyEffects(const CopyPaths& p) {
     return e;
 }
 
+constexpr std::uint64_t SmallCopy = 256 * 1024;
+constexpr std::size_t CopiesPerBatch = 16;
+
 void AnnounceInOrder(const std::string& line) { PrintInOrder(line + "\n"); }
 
 // Taken in on the run's own thread, in order: the lines of the copy, and what
@@ -190,7 +193,7 @@ bool DiskFileCopy(const std::string& dir, const std::string& name, const std::st
 }
 
 void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const CopyTarget& to,
-                         TargetDirState state, std::function<void(bool)> done) {
+                         TargetDirState state, std::uint64_t size, std::function<void(bool)> done) {
     if (!Workers() || Options().DryRun) {
         const bool ok = DiskFileCopy(dir, name, to);
         if (done) done(ok);
@@ -219,7 +222,7 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
     }
     ClearLeftoversOnce(to.dir);
     const std::uint64_t dirsMade = DirsMade();
-    HandOut([=] {
+    auto work = [=] {
         // Retries wait here, on the worker; their lines go out with the copy's.
         std::ostringstream retries;
         const bool copied = CopyWithRetries(p, to, retries);
@@ -228,7 +231,13 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
         // that reads or writes these files starts.
         if (!copied) WorkFailed(Options().Terminate ? MayEndRun::Yes : MayEndRun::No);
         return TakeInCopy(p, to, copied, error, dirsMade, done, retries.str());
-    }, CopyEffects(p), DirectoryKey(to.dir));
+    };
+    // Small files go to a worker a few at a time; with retries each copy may
+    // wait, and waits on its own.
+    if (size < SmallCopy && Options().Retries == 0)
+        HandOutSmall(work, CopyEffects(p), static_cast<std::size_t>(size) + 4096, CopiesPerBatch, DirectoryKey(to.dir));
+    else
+        HandOut(work, CopyEffects(p), DirectoryKey(to.dir));
 }
 
 void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& to) {

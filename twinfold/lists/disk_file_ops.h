@@ -35,7 +35,7 @@ enum class TargetDirState { Listed, Missing };
 // run has them: the lines are printed, and done is told whether the file was
 // copied, in the order of the calls (see ordered_jobs.h).
 void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const CopyTarget& target,
-                         TargetDirState state, std::function<void(bool)> done);
+                         TargetDirState state, std::uint64_t size, std::function<void(bool)> done);
 // Halts with "Error Moveing file " when the move fails.
 void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& target);
 // 0 when it created the directory, or a missing ancestor and then tried the

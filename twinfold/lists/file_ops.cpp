@@ -115,7 +115,7 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
             if (keep) keep->Copied = ok;
             if (ok) NoteFileDone(FileDone::Copied, size);
         };
-        DiskFileCopyInOrder(MyPath, entry.Name, target, state, std::move(done));
+        DiskFileCopyInOrder(MyPath, entry.Name, target, state, size, std::move(done));
         state = TargetDirState::Listed;
     }
     if (flags == CopiedFlags::Kept) SettleJobs();

@@ -173,6 +173,23 @@ TEST_F(FirstFailure, WorkAfterAFailureIsDoneInItsRetirementInOrder) {
     EXPECT_EQ(attempts[2].load(), 1);
 }
 
+// Small copies go to one worker together: after the one that fails, the rest
+// of the batch are tried in their retirements, as a run on one thread would
+// have tried them only after the failure was taken in.
+TEST_F(FirstFailure, TheRestOfABatchAfterAFailureIsDoneInItsRetirements) {
+    Log log;
+    for (int i = 1; i <= 4; ++i)
+        HandOutSmall([&, i] {
+            const bool inTask = WorkPool::CurrentTask() != 0;
+            if (i == 2 && inTask) WorkFailed(MayEndRun::Yes);
+            return Retirement([&, i, inTask] { log.Add("c" + std::to_string(i) + (inTask ? " task" : " retirement")); });
+        }, Copy("s/" + std::to_string(i), "x/" + std::to_string(i)), 10, 8);
+    HandOut([] { return Retirement(); }, Copy("s/5", "y/5"));
+    Workers()->LetAll();
+    SettleJobs();
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"c1 task", "c2 task", "c3 retirement", "c4 retirement"}));
+}
+
 TEST(NoThreads, APoolStartsAsManyThreadsAsTheSystemGives) {
     LimitThreadsForTesting(3);
     {

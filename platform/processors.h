@@ -11,7 +11,10 @@
 //   does not name anything yet or is a mask, the nearest directory above it
 //   that exists): Network for FUSE, NFS, SMB/CIFS and like file systems
 //   (POSIX, by the file system type) or for a UNC path or a remote drive
-//   (Windows); Local otherwise, and Local when nothing could be asked.
+//   (Windows); Local otherwise, and Local when nothing could be asked. A
+//   path that is there but whose file system does not answer (POSIX: a
+//   share whose server has gone) is told by the mount table, by the path as
+//   written.
 #pragma once
 #include <string>
 

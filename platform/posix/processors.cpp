@@ -1,5 +1,6 @@
 // POSIX only: sched_getaffinity, the control group's CPU quota from
-// /proc/self/cgroup and /sys/fs/cgroup, and statfs for the file system type.
+// /proc/self/cgroup and /sys/fs/cgroup, and statfs for the file system type
+// (the mount table where the file system does not answer).
 #include "platform/processors.h"
 
 #include <sched.h>
@@ -8,9 +9,12 @@
 #include <sys/vfs.h>
 #endif
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "platform/posix/mount_table.h"
 
 namespace plat {
 
@@ -128,6 +132,13 @@ FileSystemReach ReachOf(const std::string& path) {
         struct statfs fs;
         if (statfs(at.c_str(), &fs) == 0)
             return NetworkType(static_cast<long>(fs.f_type)) ? FileSystemReach::Network : FileSystemReach::Local;
+        // A path that is there but cannot be asked (a share whose server has
+        // gone fails every call): the directory above may be another file
+        // system, so the mount table says which holds it.
+        if (errno != ENOENT && errno != ENOTDIR) {
+            const std::string type = posix::MountTypeOf(at);
+            if (!type.empty()) return posix::NetworkMountType(type) ? FileSystemReach::Network : FileSystemReach::Local;
+        }
         while (at.size() > 1 && at.back() == '/') at.pop_back();
         const auto slash = at.find_last_of('/');
         if (slash == std::string::npos) {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/faults/share.h"
 #include "tests/faults/trees.h"
 #include "tests/support/conditions.h"
 #include "tests/support/fixture.h"
@@ -28,35 +29,7 @@ namespace {
 
 constexpr int Side1Files = 120, Side2Files = 160, Rounds = 4;
 
-class Share {
-public:
-    explicit Share(std::string dir) : dir_(std::move(dir)) { ok_ = Do("start") == 0; }
-    ~Share() { Do("stop"); }
-    bool Ok() const { return ok_; }
-    std::string Mount() const { return ts::Join(dir_, "mnt"); }
-    std::string Export() const { return ts::Join(dir_, "export"); }
-    void StopServer() { EXPECT_EQ(Do("stop-server"), 0); }
-    // Starts the server again and waits until the mount answers.
-    void StartServer() {
-        EXPECT_EQ(Do("start-server"), 0);
-        for (int i = 0; i < 200; ++i) {
-            std::error_code ec;
-            if (fs::is_directory(Mount(), ec)) return;
-            std::this_thread::sleep_for(25ms);
-        }
-        ADD_FAILURE() << "the share does not answer again";
-    }
-
-private:
-    int Do(const std::string& what) {
-        const char* source = std::getenv("SUITE_SOURCE_DIR");
-        const std::string command = "bash '" + std::string(source ? source : ".") + "/scripts/share' " + what + " '" +
-                                    dir_ + "' >/dev/null";
-        return std::system(command.c_str());
-    }
-    std::string dir_;
-    bool ok_ = false;
-};
+using ft::Share;
 
 // Contents of a side as the test planted it: path -> file of the pristine copy.
 using Planted = std::map<std::string, std::string>;

@@ -1,0 +1,27 @@
+// POSIX only: the mount table (Linux: /proc/self/mountinfo), read without
+// asking the file systems themselves. It tells the type of a file system
+// that is mounted but does not answer: a share whose server has gone answers
+// every call, statfs included, with an I/O error until it comes back.
+//
+// Contract:
+// - LexicalAbsolute() makes a path absolute against cwd and takes out ".",
+//   ".." and repeated "/" as written: a link on the way is not followed.
+// - MountTypeIn() reads the lines of a mountinfo table and answers the type
+//   ("ext4", "fuse.sshfs") of the mount whose point is the longest leading
+//   part of an absolute path, component by component; of mounts on the same
+//   point the last one, which hides the others. Empty when none is.
+// - MountTypeOf() does that for this process's table and the path as
+//   written; empty where the system has no such table.
+// - NetworkMountType() is true for the types reached over a network: FUSE
+//   (sshfs, rclone mount, ...), NFS, SMB/CIFS, AFS, Ceph, 9P, Coda.
+#pragma once
+#include <string>
+
+namespace plat::posix {
+
+std::string LexicalAbsolute(const std::string& path, const std::string& cwd);
+std::string MountTypeIn(const std::string& table, const std::string& absolute);
+std::string MountTypeOf(const std::string& path);
+bool NetworkMountType(const std::string& type);
+
+}  // namespace plat::posix

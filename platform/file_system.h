@@ -32,6 +32,10 @@
 // RemoveLeftoverTemporaries deletes from a directory the hidden temporary
 // files that a copy of an earlier run, ended part-way, left there (only names
 // that the copy makes); it answers how many it removed.
+// RemoveTemporariesOfFailedCopies tries once more to delete the temporaries
+// of this thread's failed copies that could not be deleted when they failed
+// (a share that dropped refuses that call too), leaving any that a live copy
+// holds; it answers how many it removed. A retry calls it first.
 //
 // Error numbers they leave: 2 the source (or the file to delete) is missing;
 // 3 a directory on the way is missing (also the target's directory); 5 the
@@ -73,6 +77,7 @@ enum class Flush { No, ToDisk };
 [[nodiscard]] bool MoveOneFile(const std::string& source, const std::string& target,
                                const ListedTarget& listed);
 int RemoveLeftoverTemporaries(const std::string& dir);
+int RemoveTemporariesOfFailedCopies();
 
 // True when both paths lead to one file (device and inode, or volume and
 // file id), links followed; false when either cannot be reached.

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/copy_watch.h"
 #include "platform/error.h"
@@ -117,15 +118,16 @@ std::string NextTemporaryLeaf(const std::string& leaf) {
 // A named temporary is locked while its copy lives, so that the clean-up of
 // another run leaves it alone; the name must still lead to the file locked
 // (a clean-up may have taken it between the open and the lock).
-// Where the file system has no locks the copy goes on without one.
-enum class TempLock { Held, Unsupported, Lost };
+// Where the file system has no locks the copy goes on without one; where
+// it cannot be asked (a share that dropped) the copy fails, errno set.
+enum class TempLock { Held, Unsupported, Lost, Failed };
 TempLock LockTemporary(int dir, const std::string& leaf, int fd) {
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? TempLock::Lost : TempLock::Unsupported;
     struct stat named, open;
-    if (fstat(fd, &open) != 0 || fstatat(dir, leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-        named.st_dev != open.st_dev || named.st_ino != open.st_ino)
-        return TempLock::Lost;
-    return TempLock::Held;
+    if (fstat(fd, &open) != 0) return TempLock::Failed;
+    if (fstatat(dir, leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? TempLock::Lost : TempLock::Failed;
+    return named.st_dev != open.st_dev || named.st_ino != open.st_ino ? TempLock::Lost : TempLock::Held;
 }
 
 bool IsTemporaryName(const char* name) {
@@ -187,6 +189,23 @@ Name LookAtTarget(const Place& dst, const std::string& target, const struct stat
     return Name::Refused;
 }
 
+// The temporaries this thread could not remove when their copies failed,
+// each with the directory it is named in (not open for a short path).
+struct Undeleted {
+    Fd dir;
+    std::string leaf;
+    file_t Dir() const { return dir ? dir.get() : AT_FDCWD; }
+};
+std::vector<Undeleted>& UndeletedTemporaries() {
+    static thread_local std::vector<Undeleted> left;
+    return left;
+}
+void NoteUndeleted(const Place& dst, const std::string& leaf) {
+    const int error = errno;
+    UndeletedTemporaries().push_back(Undeleted{Fd(dst.parent ? dup(dst.Dir()) : kInvalidFile), leaf});
+    errno = error;
+}
+
 // A file that replaces a listed one gets its temporary name at once: it
 // needs one before the rename anyway.
 bool MakeOutput(const Place& dst, const std::string& target, mode_t srcMode, bool named, Output& out) {
@@ -202,15 +221,20 @@ bool MakeOutput(const Place& dst, const std::string& target, mode_t srcMode, boo
     for (int attempt = 0; attempt < 100; ++attempt) {
         out.tempLeaf = NextTemporaryLeaf(dst.leaf);
         out.fd = Fd(openat(dst.Dir(), out.tempLeaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, wanted & 0777));
-        if (out.fd.valid() && LockTemporary(dst.Dir(), out.tempLeaf, out.fd.get()) == TempLock::Lost) {
+        const TempLock lock = out.fd.valid() ? LockTemporary(dst.Dir(), out.tempLeaf, out.fd.get()) : TempLock::Held;
+        if (lock == TempLock::Lost || lock == TempLock::Failed) {
+            const int error = lock == TempLock::Lost ? EEXIST : errno;
             out.fd.Reset();
-            errno = EEXIST;
+            errno = error;
         }
         if (out.fd.valid()) {
             out.permissionsSet = CreatedMode(wanted) == wanted;
             return true;
         }
-        if (errno != EEXIST) break;
+        if (errno == EEXIST) continue;
+        // A share that dropped may have made the file before its answer was lost.
+        if (errno != ENOENT) NoteUndeleted(dst, out.tempLeaf);
+        break;
     }
     out.tempLeaf.clear();
     CaptureErrno(target);
@@ -220,9 +244,22 @@ bool MakeOutput(const Place& dst, const std::string& target, mode_t srcMode, boo
 void Discard(const Place& dst, Output& out) {
     const unsigned error = LastError();
     out.fd.Reset();
-    if (!out.tempLeaf.empty()) unlinkat(dst.Dir(), out.tempLeaf.c_str(), 0);
+    if (!out.tempLeaf.empty() && unlinkat(dst.Dir(), out.tempLeaf.c_str(), 0) != 0 && errno != ENOENT)
+        NoteUndeleted(dst, out.tempLeaf);
     out.tempLeaf.clear();
     SetError(error);
+}
+
+enum class Leftover { Removed, Held, Gone, Unreachable };
+
+// Only a temporary that no live copy holds locked is a leftover.
+Leftover RemoveIfLeftover(file_t dir, const char* leaf) {
+    const Fd held(openat(dir, leaf, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!held.valid()) return errno == ENOENT ? Leftover::Gone : Leftover::Unreachable;
+    struct stat st;
+    if (fstat(held.get(), &st) != 0 || !S_ISREG(st.st_mode) || flock(held.get(), LOCK_EX | LOCK_NB) != 0)
+        return Leftover::Held;
+    return unlinkat(dir, leaf, 0) == 0 ? Leftover::Removed : Leftover::Unreachable;
 }
 
 // A process that may set owners (root) gives the copy the source's owner and
@@ -466,14 +503,23 @@ int RemoveLeftoverTemporaries(const std::string& dir) {
     int removed = 0;
     while (const dirent* e = readdir(d)) {
         if (!posix::IsTemporaryName(e->d_name)) continue;
-        // Only a temporary that no live copy holds locked is a leftover.
-        const posix::Fd held(openat(dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat st;
-        if (held.valid() && fstat(held.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-            flock(held.get(), LOCK_EX | LOCK_NB) == 0 && unlinkat(dirfd(d), e->d_name, 0) == 0)
-            ++removed;
+        if (posix::RemoveIfLeftover(dirfd(d), e->d_name) == posix::Leftover::Removed) ++removed;
     }
     closedir(d);
+    return removed;
+}
+
+// One that a copy holds now is another copy's under a name used again: the
+// removal at the failure was made after all.
+int RemoveTemporariesOfFailedCopies() {
+    auto& left = posix::UndeletedTemporaries();
+    int removed = 0;
+    for (auto it = left.begin(); it != left.end();) {
+        const posix::Leftover result = posix::RemoveIfLeftover(it->Dir(), it->leaf.c_str());
+        if (result == posix::Leftover::Removed) ++removed;
+        if (result == posix::Leftover::Unreachable) ++it;
+        else it = left.erase(it);
+    }
     return removed;
 }
 

@@ -3,12 +3,25 @@
 
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/path.h"
 #include "platform/win32/wide.h"
 
 namespace plat::win32 {
+
+namespace {
+
+// The temporaries this thread could not delete when their copies failed.
+std::vector<std::string>& Undeleted() {
+    static thread_local std::vector<std::string> paths;
+    return paths;
+}
+
+bool Gone(DWORD e) { return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND; }
+
+}  // namespace
 
 std::string DirectoryOf(const std::string& path) {
     const std::size_t sep = LastSeparator(path, PathStyle::Windows);
@@ -42,8 +55,28 @@ void DiscardTemporary(const std::string& tempPath) {
     const unsigned error = LastError();
     const std::wstring p = SystemPath(tempPath);
     SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(p.c_str());
+    if (!DeleteFileW(p.c_str()) && !Gone(GetLastError())) Undeleted().push_back(tempPath);
     SetError(error);
 }
 
 }  // namespace plat::win32
+
+namespace plat {
+
+// A temporary that a live copy holds open refuses the deletion (it refuses
+// every sharing) and stays on the list.
+int RemoveTemporariesOfFailedCopies() {
+    auto& left = win32::Undeleted();
+    int removed = 0;
+    for (auto it = left.begin(); it != left.end();) {
+        const std::wstring p = win32::SystemPath(*it);
+        SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
+        const bool deleted = DeleteFileW(p.c_str()) != 0;
+        if (deleted) ++removed;
+        if (deleted || win32::Gone(GetLastError())) it = left.erase(it);
+        else ++it;
+    }
+    return removed;
+}
+
+}  // namespace plat

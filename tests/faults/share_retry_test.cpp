@@ -4,7 +4,8 @@
 // in the shared folder), the server is stopped and started again a moment
 // later. The copies that met the drop fail with an I/O error and are tried
 // again until the share is back: the run announces its retries, says no
-// ERROR, ends with 0, and every file is whole on the share and at the source.
+// ERROR, ends with 0, every file is whole on the share and at the source,
+// and no temporary of a failed attempt is left on the share.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -118,6 +119,7 @@ protected:
                 << Name(i) << " is not whole on the share";
         }
         EXPECT_EQ(ft::FilesUnder(share_->Export()).size(), static_cast<std::size_t>(Files));
+        EXPECT_EQ(ft::TemporaryFilesUnder(share_->Export()), std::vector<std::string>{}) << "temporaries left on the share";
     }
 
     ts::TempDir dir_;

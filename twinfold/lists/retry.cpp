@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/error.h"
+#include "platform/file_system.h"
 #include "platform/processors.h"
 #include "twinfold/base/run_options.h"
 
@@ -58,6 +59,9 @@ bool WithRetries(const std::function<bool()>& attempt, std::string_view what, co
         }
         announce("Retrying " + std::string(what) + " of " + path + " in " + std::to_string(RetryWait(n)) + " s");
         Pause()(RetryWait(n));
+        // A failed copy's temporary whose removal met the same trouble goes
+        // before the next attempt makes another.
+        plat::RemoveTemporariesOfFailedCopies();
     }
 }
 

@@ -3,7 +3,9 @@
 // of 1, 2, 4 ... seconds, at most 30. Each retry is announced by one line,
 // "Retrying <what> of <path> in <n> s", given to the caller before the wait,
 // to go where the operation's own lines go (a worker's copy hands it to its
-// retirement). Without the switch nothing is retried.
+// retirement). Without the switch nothing is retried. Before each retry the
+// temporaries that failed copies on this thread could not remove are
+// removed, so that a run that rides out a drop leaves none behind.
 //
 // Errors that may pass: a sharing violation (32) or lock violation (33), the
 // network ones (53 path not found, 54 busy, 59 unexpected error, 64 name no

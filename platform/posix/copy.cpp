@@ -266,7 +266,11 @@ Leftover RemoveIfLeftover(file_t dir, const char* leaf) {
 // group, as "cp -a" does; any other keeps its own. Before the permissions:
 // a change of owner clears the set-user-ID and set-group-ID bits.
 bool SetOwner(int fd, const struct stat& src) {
-    if (src.st_uid == geteuid() && src.st_gid == getegid()) return true;
+    // Asked once: a process that changes its user later only makes a
+    // change of owner that is refused, and a refusal is taken as above.
+    static const uid_t user = geteuid();
+    static const gid_t group = getegid();
+    if (src.st_uid == user && src.st_gid == group) return true;
     return fchown(fd, src.st_uid, src.st_gid) == 0 || errno == EPERM || errno == EINVAL;
 }
 
@@ -464,7 +468,7 @@ bool CopyViaTemporary(const std::string& source, const std::string& target, cons
         SetError(S_ISDIR(st.st_mode) ? err::AccessDenied : err::InvalidFunction);
         return false;
     }
-    fcntl(in.get(), F_SETFL, fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
+    ClearNonBlocking(in.get());
     const auto dst = PlaceOf(target);
     if (!dst) return false;
     for (;;) {

@@ -1,6 +1,7 @@
 // POSIX only: the one owner of a file descriptor. Move-only; closes what it
 // holds when it goes, and Close() reports the result for a file just written.
 #pragma once
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <utility>
@@ -43,5 +44,11 @@ public:
 private:
     file_t fd_ = kInvalidFile;
 };
+
+// A file opened for reading with O_NONBLOCK, so that a pipe without a writer
+// cannot hold the open up, reads as any other once it is known to be a
+// regular file: some file systems (FUSE) hand the flag on to reads. The
+// status flags of such a file are nothing but that flag.
+inline void ClearNonBlocking(file_t fd) { fcntl(fd, F_SETFL, 0); }
 
 }  // namespace plat::posix

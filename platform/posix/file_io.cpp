@@ -48,8 +48,7 @@ bool File::Open(const std::string& path, Mode mode) {
             SetError(err::InvalidFunction);
             return false;
         }
-        // Some file systems (FUSE) hand the flag on to reads.
-        fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+        posix::ClearNonBlocking(fd.get());
     }
     handle_ = fd.release();
     return true;

@@ -43,22 +43,29 @@ void Effects::Add(const Effects& more) {
 }
 
 void EffectIndex::Tasks::Push(std::uint64_t n) {
-    if (first_ == 0) first_ = n;
-    else rest_.push_back(n);
+    if (first_ == 0) {
+        first_ = n;
+        return;
+    }
+    if (!rest_) rest_ = std::make_unique<std::vector<std::uint64_t>>();
+    rest_->push_back(n);
 }
 
 void EffectIndex::Tasks::AppendTo(Numbers& found) const {
     if (first_ != 0) found.push_back(first_);
-    found.insert(found.end(), rest_.begin(), rest_.end());
+    if (rest_) found.insert(found.end(), rest_->begin(), rest_->end());
 }
 
 bool EffectIndex::Tasks::Prune(std::uint64_t oldest) {
-    rest_.erase(std::remove_if(rest_.begin(), rest_.end(), [&](std::uint64_t n) { return n < oldest; }), rest_.end());
     if (first_ != 0 && first_ < oldest) first_ = 0;
-    if (first_ == 0 && !rest_.empty()) {
-        first_ = rest_.back();
-        rest_.pop_back();
+    if (!rest_) return first_ == 0;
+    std::vector<std::uint64_t>& rest = *rest_;
+    rest.erase(std::remove_if(rest.begin(), rest.end(), [&](std::uint64_t n) { return n < oldest; }), rest.end());
+    if (first_ == 0 && !rest.empty()) {
+        first_ = rest.back();
+        rest.pop_back();
     }
+    if (rest.empty()) rest_.reset();
     return first_ == 0;
 }
 
@@ -76,9 +83,9 @@ const EffectIndex::Entry* EffectIndex::Find(std::uint64_t hash) const {
     }
 }
 
-// The table is at most half full, so a probe always ends.
+// The table is at most three quarters full, so a probe always ends.
 EffectIndex::Entry& EffectIndex::Place(std::uint64_t hash) {
-    if (2 * (used_ + 1) > table_.size()) Rebuild();
+    if (4 * (used_ + 1) > 3 * table_.size()) Rebuild();
     const std::size_t mask = table_.size() - 1;
     std::size_t i = hash & mask;
     while (table_[i].hash != hash && table_[i].hash != 0) i = (i + 1) & mask;
@@ -90,8 +97,7 @@ EffectIndex::Entry& EffectIndex::Place(std::uint64_t hash) {
 }
 
 // Drops the entries of tasks that ended and sizes the table for what is left
-// to fill at most a quarter of it. The table before stays as the spare for
-// the next time, so that its memory is not asked for again.
+// to fill at most half of it.
 void EffectIndex::Rebuild() {
     std::size_t kept = 0;
     for (Entry& e : table_) {
@@ -104,17 +110,16 @@ void EffectIndex::Rebuild() {
         else ++kept;
     }
     std::size_t places = kFirstPlaces;
-    while (4 * kept > places) places *= 2;
-    spare_.clear();
-    spare_.resize(places);
+    while (2 * kept > places) places *= 2;
+    std::vector<Entry> old(places);
+    old.swap(table_);
     const std::size_t mask = places - 1;
-    for (Entry& e : table_) {
+    for (Entry& e : old) {
         if (e.hash == 0) continue;
         std::size_t i = e.hash & mask;
-        while (spare_[i].hash != 0) i = (i + 1) & mask;
-        spare_[i] = std::move(e);
+        while (table_[i].hash != 0) i = (i + 1) & mask;
+        table_[i] = std::move(e);
     }
-    table_.swap(spare_);
     used_ = kept;
 }
 

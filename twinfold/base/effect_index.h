@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,18 +45,18 @@ public:
     std::size_t Entries() const { return used_; }
 
 private:
-    // Task numbers, the first one held inline.
+    // Task numbers, the first one held inline: most paths have one user.
     class Tasks {
     public:
         void Push(std::uint64_t n);
         void AppendTo(Numbers& found) const;
         // Forgets the tasks below oldest; true when none is left.
         bool Prune(std::uint64_t oldest);
-        std::size_t Size() const { return (first_ ? 1 : 0) + rest_.size(); }
+        std::size_t Size() const { return (first_ ? 1 : 0) + (rest_ ? rest_->size() : 0); }
 
     private:
         std::uint64_t first_ = 0;
-        std::vector<std::uint64_t> rest_;
+        std::unique_ptr<std::vector<std::uint64_t>> rest_;
     };
     struct Entry {
         std::uint64_t hash = 0;  // 0: a free place
@@ -70,7 +71,7 @@ private:
     void Forget(std::uint64_t oldest);
     void ConflictsBelow(const Effects& e, Numbers& found) const;
 
-    std::vector<Entry> table_, spare_;
+    std::vector<Entry> table_;
     std::size_t used_ = 0;
     std::uint64_t oldest_ = 0;
     // The paths of recent tasks, for a later task that creates or removes a

@@ -13,18 +13,21 @@
 namespace {
 
 // Enough to keep every worker busy across a directory's small files, few
-// enough that the captured outcomes stay small.
+// enough that the captured outcomes stay small: pieces of work, a batch
+// counting for each of its pieces.
 constexpr std::size_t MaxWaiting = 4096;
 
 struct Slot {
     bool done = false;
     Retirement retire;
     std::uint64_t kept = 0;  // the task whose effects stay taken until retired
+    std::size_t pieces = 1;
 };
 
 std::mutex doneMutex;
 std::condition_variable doneSignal;
 std::deque<std::shared_ptr<Slot>> waiting;
+std::size_t waitingPieces = 0;
 bool retiring = false;
 
 void Complete(Slot& slot, Retirement r, std::uint64_t kept) {
@@ -53,6 +56,7 @@ void RetireOldest() {
         doneSignal.wait(lock, [&] { return slot->done; });
     }
     waiting.pop_front();
+    waitingPieces -= slot->pieces;
     retiring = true;
     if (slot->retire) slot->retire();
     retiring = false;
@@ -97,10 +101,12 @@ void RunWork(WorkPool& pool, Slot& slot, const std::function<Retirement()>& work
     Complete(slot, std::move(r), failed ? WorkPool::CurrentTask() : 0);
 }
 
-void Post(WorkPool& pool, std::function<Retirement()> work, Effects effects, std::size_t key) {
-    if (waiting.size() >= MaxWaiting) RetireOldest();
+void Post(WorkPool& pool, std::function<Retirement()> work, Effects effects, std::size_t key, std::size_t pieces = 1) {
+    while (!waiting.empty() && waitingPieces + pieces > MaxWaiting) RetireOldest();
     auto slot = std::make_shared<Slot>();
+    slot->pieces = pieces;
     waiting.push_back(slot);
+    waitingPieces += pieces;
     pool.Post([slot, work = std::move(work), &pool] { RunWork(pool, *slot, work); }, key, std::move(effects));
 }
 
@@ -135,7 +141,8 @@ void HandOutBatch() {
     const std::size_t key = open.key;
     open = Batch{};
     WorkPool& pool = *Workers();
-    Post(pool, [works = std::move(works), &pool] { return RunBatch(pool, works); }, std::move(effects), key);
+    const std::size_t pieces = works.size();
+    Post(pool, [works = std::move(works), &pool] { return RunBatch(pool, works); }, std::move(effects), key, pieces);
 }
 
 }  // namespace
@@ -199,6 +206,7 @@ void DoHere(const std::function<Retirement()>& work, const Effects& effects) {
     auto slot = std::make_shared<Slot>();
     Complete(*slot, work(), 0);
     waiting.push_back(slot);
+    ++waitingPieces;
 }
 
 void SettleJobs() {
@@ -215,5 +223,6 @@ void PrepareHalt() {
     if (!retiring) SettleJobs();
     StopWorkers();
     waiting.clear();
+    waitingPieces = 0;
     open = Batch{};
 }

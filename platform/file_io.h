@@ -10,6 +10,8 @@
 
 namespace plat {
 
+class OpenDirectory;  // platform/open_directory.h
+
 // The system's handle of an open file, and the value that holds none.
 #if defined(_WIN32)
 using NativeFile = void*;  // a HANDLE
@@ -38,6 +40,9 @@ public:
     // Windows: reads share reading, writing and deletion, so a file that
     // another program holds open (a log being written) can still be read.
     [[nodiscard]] bool Open(const std::string& path, Mode mode);
+    // The entry name of dir (a held directory), or path when dir is null;
+    // path names the same file.
+    [[nodiscard]] bool OpenIn(const OpenDirectory* dir, const std::string& name, const std::string& path, Mode mode);
     // Bytes read into buf (0 at the end), or -1 on failure.
     [[nodiscard]] long long Read(void* buf, std::size_t n);
     // The same from the given offset, leaving the file's position alone;

@@ -27,7 +27,7 @@ need rsync rsync
 
 floor=$scratch/bin/floor
 if [ ! -x "$floor" ] || [ "$perf_dir/floor.c" -nt "$floor" ]; then
-  cc -O2 -o "$floor" "$perf_dir/floor.c"
+  cc -O2 -pthread -o "$floor" "$perf_dir/floor.c"
 fi
 
 # tree NAME FILES [gen_tree.py make options]: makes SCRATCH/NAME once.

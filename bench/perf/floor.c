@@ -4,10 +4,17 @@
  *   floor read A B      reads every regular file of tree A and the file of the
  *                       same path in tree B once, in 1 MiB blocks; A and B may
  *                       also be two files
+ *   floor par A B       both of the above for two trees, on FLOOR_THREADS
+ *                       threads (default 8): the directory pairs are found
+ *                       first (readdir types only); then each thread takes a
+ *                       pair, reads both directories with fstatat on every
+ *                       entry and reads each file pair, opened relative to
+ *                       its directory
  */
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -16,6 +23,101 @@
 
 static unsigned long long entries, bytes;
 static char block[1 << 20];
+
+struct pair { char *a, *b; };
+static struct pair *pairs;
+static size_t npairs, cap, next_pair;
+static pthread_mutex_t take = PTHREAD_MUTEX_INITIALIZER;
+
+static void add_pair(const char *a, const char *b) {
+    if (npairs == cap) {
+        cap = cap ? 2 * cap : 256;
+        pairs = realloc(pairs, cap * sizeof *pairs);
+    }
+    pairs[npairs].a = strdup(a);
+    pairs[npairs++].b = strdup(b);
+}
+
+static void find_pairs(const char *a, const char *b) {
+    add_pair(a, b);
+    DIR *d = opendir(a);
+    if (!d) return;
+    struct dirent *e;
+    char pa[4096], pb[4096];
+    while ((e = readdir(d)) != NULL) {
+        if (e->d_type != DT_DIR || !strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+        snprintf(pa, sizeof pa, "%s/%s", a, e->d_name);
+        snprintf(pb, sizeof pb, "%s/%s", b, e->d_name);
+        find_pairs(pa, pb);
+    }
+    closedir(d);
+}
+
+static unsigned long long stat_all(int fd) {
+    DIR *d = fdopendir(dup(fd));
+    if (!d) return 0;
+    rewinddir(d); /* a duplicate shares the offset */
+    unsigned long long n = 0;
+    struct dirent *e;
+    while ((e = readdir(d)) != NULL) {
+        struct stat st;
+        if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..") && fstatat(fd, e->d_name, &st, 0) == 0) ++n;
+    }
+    closedir(d);
+    return n;
+}
+
+static unsigned long long read_at(int dir, const char *name, char *buf, size_t size) {
+    int fd = openat(dir, name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    unsigned long long got = 0;
+    ssize_t n;
+    while ((n = read(fd, buf, size)) > 0) got += (unsigned long long)n;
+    close(fd);
+    return got;
+}
+
+static void *par_worker(void *unused) {
+    (void)unused;
+    char *buf = malloc(1 << 20);
+    unsigned long long seen = 0, got = 0;
+    for (;;) {
+        pthread_mutex_lock(&take);
+        size_t i = next_pair++;
+        pthread_mutex_unlock(&take);
+        if (i >= npairs) break;
+        int da = open(pairs[i].a, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int db = open(pairs[i].b, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (da >= 0 && db >= 0) {
+            seen += stat_all(da) + stat_all(db);
+            DIR *d = fdopendir(dup(da));
+            if (d) rewinddir(d);
+            struct dirent *e;
+            while (d && (e = readdir(d)) != NULL)
+                if (e->d_type == DT_REG) got += read_at(da, e->d_name, buf, 1 << 20) + read_at(db, e->d_name, buf, 1 << 20);
+            if (d) closedir(d);
+        }
+        if (da >= 0) close(da);
+        if (db >= 0) close(db);
+    }
+    free(buf);
+    pthread_mutex_lock(&take);
+    entries += seen;
+    bytes += got;
+    pthread_mutex_unlock(&take);
+    return NULL;
+}
+
+static void par(const char *a, const char *b) {
+    find_pairs(a, b);
+    const char *env = getenv("FLOOR_THREADS");
+    int n = env ? atoi(env) : 8;
+    if (n < 1) n = 1;
+    pthread_t t[64];
+    if (n > 64) n = 64;
+    for (int i = 0; i < n; ++i) pthread_create(&t[i], NULL, par_worker, NULL);
+    for (int i = 0; i < n; ++i) pthread_join(t[i], NULL);
+}
 
 static void scan(int dirfd_) {
     DIR *d = fdopendir(dirfd_);
@@ -69,7 +171,7 @@ static void read_pair(const char *a, const char *b, int is_dir) {
 
 int main(int argc, char **argv) {
     if (argc != 4) {
-        fprintf(stderr, "usage: floor scan|read A B\n");
+        fprintf(stderr, "usage: floor scan|read|par A B\n");
         return 2;
     }
     if (!strcmp(argv[1], "scan")) {
@@ -82,6 +184,8 @@ int main(int argc, char **argv) {
         struct stat st;
         if (stat(argv[2], &st) != 0) return perror(argv[2]), 1;
         read_pair(argv[2], argv[3], S_ISDIR(st.st_mode));
+    } else if (!strcmp(argv[1], "par")) {
+        par(argv[2], argv[3]);
     } else {
         return 2;
     }

@@ -12,6 +12,7 @@
 #include "platform/error.h"
 #include "platform/posix/copy.h"
 #include "platform/posix/fd.h"
+#include "platform/posix/open_directory.h"
 #include "platform/posix/os_error.h"
 
 namespace plat {
@@ -20,38 +21,57 @@ static_assert(kNoFile == posix::kInvalidFile);
 
 File::~File() { posix::Fd closing(handle_); }
 
-bool File::Open(const std::string& path, Mode mode) {
-    if (IsOpen()) Close();
-    int flags = O_CLOEXEC;
+namespace {
+
+int FlagsOf(File::Mode mode) {
     switch (mode) {
-    case Mode::Read: flags |= O_RDONLY; break;
+    case File::Mode::Read: return O_CLOEXEC | O_RDONLY;
     // A pipe waiting for a writer must not hold the open up.
-    case Mode::ReadListed: flags |= O_RDONLY | O_NONBLOCK | O_NOCTTY; break;
-    case Mode::Create: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case Mode::Append: flags |= O_WRONLY | O_APPEND; break;
+    case File::Mode::ReadListed: return O_CLOEXEC | O_RDONLY | O_NONBLOCK | O_NOCTTY;
+    case File::Mode::Create: return O_CLOEXEC | O_WRONLY | O_CREAT | O_TRUNC;
+    case File::Mode::Append: return O_CLOEXEC | O_WRONLY | O_APPEND;
     }
-    const auto at = posix::PlaceOf(path);
-    if (!at) return false;
-    posix::Fd fd(openat(at->Dir(), at->leaf.c_str(), flags, 0666));
+    return O_CLOEXEC | O_RDONLY;
+}
+
+// The open file, checked for what the mode asks; invalid when it is not.
+posix::Fd OpenAt(int dir, const char* leaf, const std::string& path, File::Mode mode) {
+    posix::Fd fd(openat(dir, leaf, FlagsOf(mode), 0666));
     if (!fd.valid()) {
         posix::CaptureErrno(path);
-        return false;
+        return fd;
     }
     // A directory cannot be opened as a file on Windows either.
     struct stat st;
-    if (mode == Mode::Read && fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (mode == File::Mode::Read && fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
         SetError(err::AccessDenied);
-        return false;
+        return posix::Fd();
     }
-    if (mode == Mode::ReadListed) {
+    if (mode == File::Mode::ReadListed) {
         if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
             SetError(err::InvalidFunction);
-            return false;
+            return posix::Fd();
         }
         posix::ClearNonBlocking(fd.get());
     }
-    handle_ = fd.release();
-    return true;
+    return fd;
+}
+
+}  // namespace
+
+bool File::Open(const std::string& path, Mode mode) {
+    if (IsOpen()) Close();
+    const auto at = posix::PlaceOf(path);
+    if (!at) return false;
+    handle_ = OpenAt(at->Dir(), at->leaf.c_str(), path, mode).release();
+    return IsOpen();
+}
+
+bool File::OpenIn(const OpenDirectory* dir, const std::string& name, const std::string& path, Mode mode) {
+    if (!dir) return Open(path, mode);
+    if (IsOpen()) Close();
+    handle_ = OpenAt(dir->fd.get(), name.c_str(), path, mode).release();
+    return IsOpen();
 }
 
 long long File::Read(void* buf, std::size_t n) {

@@ -40,6 +40,10 @@ bool File::Open(const std::string& path, Mode mode) {
     return true;
 }
 
+bool File::OpenIn(const OpenDirectory*, const std::string&, const std::string& path, Mode mode) {
+    return Open(path, mode);
+}
+
 long long File::Read(void* buf, std::size_t n) {
     if (!IsOpen()) {
         SetError(err::InvalidHandle);

@@ -205,14 +205,20 @@ CompareOutcome CompareOpen(const Side& a, std::uint64_t sizeA, const Side& b, st
 
 }  // namespace
 
-CompareOutcome CompareFileContents(const std::string& first, std::uint64_t firstSize, const std::string& second,
+CompareOutcome CompareFileContents(const HeldFile& first, std::uint64_t firstSize, const HeldFile& second,
                                    std::uint64_t secondSize, bool ctrlZ) {
     plat::File a, b;
-    const bool openA = a.Open(first, plat::File::Mode::ReadListed);
-    const bool openB = b.Open(second, plat::File::Mode::ReadListed);
-    if (!openA) return Unreadable(first);
-    if (!openB) return Unreadable(second);
-    return CompareOpen(Side{first, a}, firstSize, Side{second, b}, secondSize, ctrlZ);
+    const bool openA = a.OpenIn(first.dir, first.name, first.path, plat::File::Mode::ReadListed);
+    const bool openB = b.OpenIn(second.dir, second.name, second.path, plat::File::Mode::ReadListed);
+    if (!openA) return Unreadable(first.path);
+    if (!openB) return Unreadable(second.path);
+    return CompareOpen(Side{first.path, a}, firstSize, Side{second.path, b}, secondSize, ctrlZ);
+}
+
+CompareOutcome CompareFileContents(const std::string& first, std::uint64_t firstSize, const std::string& second,
+                                   std::uint64_t secondSize, bool ctrlZ) {
+    return CompareFileContents(HeldFile{nullptr, first, first}, firstSize, HeldFile{nullptr, second, second},
+                               secondSize, ctrlZ);
 }
 
 CompareResult ReportCompare(const std::string& first, const std::string& second, const CompareOutcome& outcome) {

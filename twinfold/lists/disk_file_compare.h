@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/open_directory.h"
+
 enum CompareResult : int {
     ContentsEqual = 0,
     ContentsDiffer = 1,
@@ -33,5 +35,14 @@ struct CompareOutcome {
     bool extraNotCtrlZ = false;  // "/ctrlz": the extra byte was another
 };
 CompareOutcome CompareFileContents(const std::string& first, std::uint64_t firstSize, const std::string& second,
+                                   std::uint64_t secondSize, bool ctrlZ);
+// The same, each file opened by its name in its directory held open (where
+// one is held: see platform/open_directory.h).
+struct HeldFile {
+    const plat::OpenDirectory* dir;
+    const std::string& name;
+    const std::string& path;
+};
+CompareOutcome CompareFileContents(const HeldFile& first, std::uint64_t firstSize, const HeldFile& second,
                                    std::uint64_t secondSize, bool ctrlZ);
 CompareResult ReportCompare(const std::string& first, const std::string& second, const CompareOutcome& outcome);

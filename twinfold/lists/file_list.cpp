@@ -120,6 +120,14 @@ void FileList::ReleaseEntries() {
     indexedCount_ = -1;
 }
 
+const std::shared_ptr<const plat::OpenDirectory>& FileList::HeldDirectory() const {
+    if (!holdTried_) {
+        held_ = plat::HoldDirectory(MyPath);
+        holdTried_ = true;
+    }
+    return held_;
+}
+
 const FileInf* FileList::PartnerOf(const FileInf& entry) const {
     if (!PairedWith || entry.Partner < 0 || entry.Partner >= PairedWith->NFiles()) return nullptr;
     return &PairedWith->Files[static_cast<std::size_t>(entry.Partner)];

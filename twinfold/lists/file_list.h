@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/open_directory.h"
 #include "twinfold/lists/name_key.h"
 #include "twinfold/lists/scan.h"
 
@@ -80,6 +81,10 @@ public:
     bool HasUnreadable(const std::string& name) const;
     // One warning for each name of UnreadableNames.
     void WarnOfUnreadableNames() const;
+    // MyPath held open from the first call on, for as long as the list
+    // lives, for opening its files by name; null where it cannot be held.
+    // The run's thread only.
+    const std::shared_ptr<const plat::OpenDirectory>& HeldDirectory() const;
 
     NameRule Names = NativeNameRule();
     // The list that the last Mark or PairWith paired with; Partner indices
@@ -114,6 +119,8 @@ private:
     mutable std::vector<Slot> nameIndex_;
     mutable std::vector<bool> caseSibling_;
     mutable int indexedCount_ = -1;
+    mutable std::shared_ptr<const plat::OpenDirectory> held_;
+    mutable bool holdTried_ = false;
 };
 
 // Which entries a delete pass takes: the marked ones, or (the second pass of a

@@ -103,8 +103,12 @@ void CompareInOrder(MatchType type, FileList& mine, int i, FileList& other, Part
     // Small pairs go to the workers in batches: one costs less to compare
     // than to hand to a worker and back.
     const bool handOut = (sizeA < sizeB ? sizeA : sizeB) >= CompareBlockSize / 16;
-    auto work = [=, &mine, &other] {
-        const CompareOutcome outcome = CompareFileContents(first, sizeA, second, sizeB, ctrlZ);
+    // The lists, and so their held directories, outlive the work.
+    const plat::OpenDirectory* dirA = mine.HeldDirectory().get();
+    const plat::OpenDirectory* dirB = other.HeldDirectory().get();
+    auto work = [=, &mine, &other, nameA = a.Name, nameB = b.Name] {
+        const CompareOutcome outcome = CompareFileContents(HeldFile{dirA, nameA, first}, sizeA,
+                                                           HeldFile{dirB, nameB, second}, sizeB, ctrlZ);
         return Retirement([=, &mine, &other] {
             Apply(AfterBytes(type, ReportCompare(first, second, outcome)), mine, i, other, partner, partnerToo);
         });

@@ -3,7 +3,8 @@
 # files against cmp, and with /r on two identical trees of 10,000 small files
 # against diff -rq; the floor reads both files once in 1 MiB blocks. A list
 # of the trees needs their entries with sizes and times too: "floor+scan"
-# adds that reading of both trees to the floor.
+# adds that reading of both trees to the floor; "floor par" does both on eight
+# threads, each file opened by name in its directory.
 #   bench/perf/compare.sh [SCRATCH_DIR]      (BIG_MIB=1024, SMALL=10000)
 source "$(dirname "$0")/common.sh"
 mib=${BIG_MIB:-1024}
@@ -32,7 +33,8 @@ bench "compare-$n-small" 2 "" "diff -rq=0.5" \
   Twinfold "'$twinfold' '$s/' '$t' List1 ByteMatches /r /q" \
   "diff -rq" "diff -rq '$s' '$t'" \
   floor "'$floor' read '$s' '$t'" \
-  "floor+scan" "bash -c \"'$floor' scan '$s' '$t' && '$floor' read '$s' '$t'\""
+  "floor+scan" "bash -c \"'$floor' scan '$s' '$t' && '$floor' read '$s' '$t'\"" \
+  "floor par" "'$floor' par '$s' '$t'"
 [ -n "$("$twinfold" "$s/" "$t" List1 ByteMatches /r /q)" ] \
   && [ -z "$("$twinfold" "$s/" "$t" List1 ByteMismatches DifferentLength OnlyB /r /q)" ] \
   || echo "  WARNING: the identical trees were not found equal" >&2

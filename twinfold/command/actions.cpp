@@ -9,8 +9,6 @@
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/mark.h"
 
-char ActionSuffix = ' ';
-
 namespace {
 
 // The compound actions mark by themselves, whatever the file markers marked.
@@ -21,23 +19,6 @@ void MarkAfresh(FileList& list1, FileList& list2, std::initializer_list<const ch
 }
 
 }  // namespace
-
-void ActOf(const std::string& b, FileList& acting, FileList& other) {
-    if (EqualNoCase(b, "List")) {
-        acting.List();
-        return;
-    }
-    // The file operations replace only partners and never act on a pair that is one file.
-    acting.PairWith(other);
-    if (EqualsEither(b, "CopyFrom", "Copy"))
-        acting.CopyTo(other.MyPath);
-    else if (EqualsEither(b, "MoveFrom", "Move"))
-        acting.MoveTo(other.MyPath);
-    else if (EqualsEither(b, "Delete", "Del"))
-        acting.Delete();
-    else
-        RunAbort2("Unrecognized action: ", b);
-}
 
 void ImplementAction(const std::string& w, FileList& list1, FileList& list2) {
     if (EqualsEither(w, "Update1", "Up1")) {

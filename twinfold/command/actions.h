@@ -2,16 +2,12 @@
 #pragma once
 #include <string>
 
-class FileList;
+#include "twinfold/command/simple_action.h"
 
-// The side suffix ("1", "2", "B" or "b") of the simple action last carried
-// out; the driver recurses into the sides it names. A blank before the first.
-extern char ActionSuffix;
+class FileList;
 
 // A compound word (update, synchronise), or a simple base word with a suffix.
 void ImplementAction(const std::string& action, FileList& list1, FileList& list2);
-// One simple base word, the acting list toward the other.
-void ActOf(const std::string& base, FileList& acting, FileList& other);
 
 // Whether a top-level side directory that does not exist reads as an empty
 // list under this action word: for a listing, and for the side (1 or 2) that

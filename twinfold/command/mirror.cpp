@@ -10,7 +10,7 @@
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/text_helpers.h"
-#include "twinfold/command/actions.h"
+#include "twinfold/command/simple_action.h"
 #include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/file_list.h"
 

@@ -93,12 +93,18 @@ const std::string kBig(64 << 20, 'b');
 TEST(WriteRaces, ASourceAppendedToWhileCopiedIsNotKept) {
     if (!ft::CanAnswerLater()) GTEST_SKIP() << "no concurrent writer here";
     ts::TempDir d;
-    ts::WriteFile(d / "src/big.log", kBig);
-    ts::MakeDirs(d / "tgt");
     ft::Outcome r;
-    {
+    // A loaded machine may leave the writer no turn while the copy runs: a
+    // run that copied is tried again on a fresh file, up to three times. A
+    // program that never sees the change copies every time and fails.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::filesystem::remove_all(d / "tgt");
+        ts::WriteFile(d / "src/big.log", kBig);
+        ts::MakeDirs(d / "tgt");
         Writer writer(d / "src/big.log");
+        while (std::filesystem::file_size(d / "src/big.log") == kBig.size()) std::this_thread::yield();
         r = ft::RunLimited(ts::ProgramPath("TWINFOLD_EXE"), {"src/", "tgt", "Update2"}, d.Path());
+        if (r.exitCode != 0) break;
     }
     EXPECT_EQ(r.output, Lines({"Copying src/big.log to tgt/big.log"}) + CopyError("src/big.log"));
     EXPECT_EQ(r.exitCode, 1);

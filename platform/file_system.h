@@ -76,6 +76,17 @@ enum class Flush { No, ToDisk };
                                const ListedTarget& listed, Flush flush = Flush::No);
 [[nodiscard]] bool MoveOneFile(const std::string& source, const std::string& target,
                                const ListedTarget& listed);
+// A file by its name in a directory held open (platform/open_directory.h),
+// or by its path alone where dir is null; path names it whole, for errors.
+class OpenDirectory;
+struct FileAt {
+    const OpenDirectory* dir = nullptr;
+    std::string name;
+    std::string path;
+};
+// CopyOneFile, each file reached through its held directory.
+[[nodiscard]] bool CopyOneFileAt(const FileAt& source, const FileAt& target, const ListedTarget& listed,
+                                 Flush flush = Flush::No);
 int RemoveLeftoverTemporaries(const std::string& dir);
 int RemoveTemporariesOfFailedCopies();
 

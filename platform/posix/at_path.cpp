@@ -55,7 +55,10 @@ bool WalkTo(const std::string& dir, Fd& out) {
 
 }  // namespace
 
-file_t AtPath::Dir() const { return parent ? parent.get() : AT_FDCWD; }
+file_t AtPath::Dir() const {
+    if (parent) return parent.get();
+    return held != kInvalidFile ? held : AT_FDCWD;
+}
 
 std::optional<AtPath> ReachPath(const std::string& path) {
     AtPath at;

@@ -19,6 +19,7 @@ namespace plat::posix {
 struct AtPath {
     Fd parent;         // the deepest parent; not open for a short path
     std::string leaf;  // relative to Dir(): the last component, or the whole short path
+    file_t held = kInvalidFile;  // a directory held open elsewhere, not owned (then no parent)
 
     // The directory descriptor for the *at calls (AT_FDCWD for a short path).
     file_t Dir() const;

@@ -1,5 +1,6 @@
 // POSIX only: openat/read/write/fstat/fchown/fchmod/futimens/fsync/linkat/renameat for one file copy.
 #include "platform/posix/copy.h"
+#include "platform/posix/open_directory.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -202,7 +203,7 @@ std::vector<Undeleted>& UndeletedTemporaries() {
 }
 void NoteUndeleted(const Place& dst, const std::string& leaf) {
     const int error = errno;
-    UndeletedTemporaries().push_back(Undeleted{Fd(dst.parent ? dup(dst.Dir()) : kInvalidFile), leaf});
+    UndeletedTemporaries().push_back(Undeleted{Fd(dst.Dir() != AT_FDCWD ? dup(dst.Dir()) : kInvalidFile), leaf});
     errno = error;
 }
 
@@ -452,9 +453,19 @@ bool WriteAll(file_t fd, const char* data, std::size_t n) {
     return true;
 }
 
-bool CopyViaTemporary(const std::string& source, const std::string& target, const ListedTarget& listed,
-                      Flush flush, struct stat* copied) {
-    const auto src = PlaceOf(source);
+std::optional<Place> PlaceOf(const FileAt& file) {
+    if (!file.dir) return PlaceOf(file.path);
+    Place place;
+    place.leaf = file.name;
+    place.held = file.dir->fd.get();
+    return place;
+}
+
+bool CopyViaTemporary(const FileAt& sourceAt, const FileAt& targetAt, const ListedTarget& listed, Flush flush,
+                      struct stat* copied) {
+    const std::string& source = sourceAt.path;
+    const std::string& target = targetAt.path;
+    const auto src = PlaceOf(sourceAt);
     if (!src) return false;
     // Opened so that a pipe without a writer cannot hold the copy up; only
     // a regular file is copied (a device would give data without end).
@@ -469,7 +480,7 @@ bool CopyViaTemporary(const std::string& source, const std::string& target, cons
         return false;
     }
     ClearNonBlocking(in.get());
-    const auto dst = PlaceOf(target);
+    const auto dst = PlaceOf(targetAt);
     if (!dst) return false;
     for (;;) {
         Output out;

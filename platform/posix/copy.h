@@ -18,11 +18,17 @@ namespace plat::posix {
 // (error recorded).
 using Place = AtPath;
 inline std::optional<Place> PlaceOf(const std::string& path) { return ReachPath(path); }
+// The same for a file in a held directory, which needs no walk.
+std::optional<Place> PlaceOf(const FileAt& file);
 
 // CopyOneFile's contract (file_system.h). On success copied holds what the
 // source was when its data was read, for a move to check before it deletes.
-bool CopyViaTemporary(const std::string& source, const std::string& target, const ListedTarget& listed,
-                      Flush flush, struct stat* copied = nullptr);
+bool CopyViaTemporary(const FileAt& source, const FileAt& target, const ListedTarget& listed, Flush flush,
+                      struct stat* copied = nullptr);
+inline bool CopyViaTemporary(const std::string& source, const std::string& target, const ListedTarget& listed,
+                             Flush flush, struct stat* copied = nullptr) {
+    return CopyViaTemporary(FileAt{nullptr, {}, source}, FileAt{nullptr, {}, target}, listed, flush, copied);
+}
 
 // Whether what a listing showed is still the file st describes.
 bool StillListed(const struct stat& st, const ListedFile& listed);

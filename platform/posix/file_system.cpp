@@ -107,6 +107,10 @@ bool CopyOneFile(const std::string& source, const std::string& target, const Lis
     return posix::CopyViaTemporary(source, target, listed, flush);
 }
 
+bool CopyOneFileAt(const FileAt& source, const FileAt& target, const ListedTarget& listed, Flush flush) {
+    return posix::CopyViaTemporary(source, target, listed, flush);
+}
+
 bool MoveOneFile(const std::string& source, const std::string& target, const ListedTarget& listed) {
     return posix::MoveFile(source, target, listed);
 }

@@ -45,6 +45,11 @@ bool CopyOneFile(const std::string& source, const std::string& target, const Lis
     return win32::CopyViaTemporary(source, target, listed, flush);
 }
 
+// No directory is held here: both files are reached by their paths.
+bool CopyOneFileAt(const FileAt& source, const FileAt& target, const ListedTarget& listed, Flush flush) {
+    return CopyOneFile(source.path, target.path, listed, flush);
+}
+
 namespace {
 
 // False, with the error set, when the target may not be replaced as asked.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -55,12 +56,32 @@ std::size_t DirectoryKey(const std::string& dir) { return std::hash<std::string>
 struct CopyPaths {
     std::string source;
     std::string target;
+    // A worker's copy: the source's name and the two directories, where held
+    // open (they stay open while the copy needs them).
+    std::string sourceName;
+    std::shared_ptr<const plat::OpenDirectory> sourceDir, targetDir;
 };
 
 // The copy shows on the progress line while it runs.
 bool CopyWatched(const CopyPaths& p, const CopyTarget& to) {
     const FileInFlight flight(p.source);
     return plat::CopyOneFile(p.source, p.target, to.listed, to.flush);
+}
+
+// A worker's first attempt reaches both files through their held
+// directories. An error that may come from a share that dropped is tried
+// again by path at once: a held directory of a share stays dead after the
+// share is back.
+bool CopyWatchedHeld(const CopyPaths& p, const CopyTarget& to) {
+    if (!p.sourceDir && !p.targetDir) return CopyWatched(p, to);
+    {
+        const FileInFlight flight(p.source);
+        if (plat::CopyOneFileAt(plat::FileAt{p.sourceDir.get(), p.sourceName, p.source},
+                                plat::FileAt{p.targetDir.get(), to.name, p.target}, to.listed, to.flush))
+            return true;
+    }
+    if (!ErrorMayPass(plat::LastError(), p.source, p.target)) return false;
+    return CopyWatched(p, to);
 }
 
 // A move to another file system copies.
@@ -87,8 +108,14 @@ bool AfterFailedAttempt(const CopyPaths& p, const CopyTarget& to, std::ostream& 
 }
 
 bool CopyWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
-    return WithRetries([&] { return CopyWatched(p, to); }, "copy", p.source, p.target,
-                       [&out](const std::string& line) { out << line << EndLine; });
+    bool first = true;
+    return WithRetries(
+        [&] {
+            const bool held = first;
+            first = false;
+            return held ? CopyWatchedHeld(p, to) : CopyWatched(p, to);
+        },
+        "copy", p.source, p.target, [&out](const std::string& line) { out << line << EndLine; });
 }
 
 bool CopyInSteps(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
@@ -180,11 +207,11 @@ bool DiskFileCopy(const std::string& dir, const std::string& name, const CopyTar
     // A dry run takes every copy for done: it makes no target directory and
     // prints none of the lines of making one.
     if (Options().DryRun) {
-        CopyingLine(CopyPaths{dir + name, to.dir + to.name}, std::cout);
+        CopyingLine(CopyPaths{dir + name, to.dir + to.name, name, nullptr, nullptr}, std::cout);
         return true;
     }
     NoteTouched(to.dir);
-    if (CopyInSteps(CopyPaths{dir + name, to.dir + to.name}, to, std::cout)) return true;
+    if (CopyInSteps(CopyPaths{dir + name, to.dir + to.name, name, nullptr, nullptr}, to, std::cout)) return true;
     return Failed();
 }
 
@@ -193,13 +220,14 @@ bool DiskFileCopy(const std::string& dir, const std::string& name, const std::st
 }
 
 void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const CopyTarget& to,
-                         TargetDirState state, std::uint64_t size, std::function<void(bool)> done) {
+                         TargetDirState state, std::uint64_t size, std::function<void(bool)> done,
+                         const HeldDirs& held) {
     if (!Workers() || Options().DryRun) {
         const bool ok = DiskFileCopy(dir, name, to);
         if (done) done(ok);
         return;
     }
-    const CopyPaths p{dir + name, to.dir + to.name};
+    const CopyPaths p{dir + name, to.dir + to.name, name, held.source, held.target};
     NoteWorkInto(to.dir);
     if (state == TargetDirState::Missing) {
         // The first copy into a missing directory makes it, with its lines,

@@ -4,6 +4,7 @@
 // target path.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/file_system.h"
@@ -34,8 +35,14 @@ enum class TargetDirState { Listed, Missing };
 // DiskFileCopy with the same lines and outcome, handed to the workers when the
 // run has them: the lines are printed, and done is told whether the file was
 // copied, in the order of the calls (see ordered_jobs.h).
+// The source's and the target's directory, where held open, for a worker's
+// copy (platform/open_directory.h).
+struct HeldDirs {
+    std::shared_ptr<const plat::OpenDirectory> source, target;
+};
 void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const CopyTarget& target,
-                         TargetDirState state, std::uint64_t size, std::function<void(bool)> done);
+                         TargetDirState state, std::uint64_t size, std::function<void(bool)> done,
+                         const HeldDirs& held = {});
 // Halts with "Error Moveing file " when the move fails.
 void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& target);
 // 0 when it created the directory, or a missing ancestor and then tried the

@@ -101,11 +101,19 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
     TargetDirState state = PairedWith && PairedWith->MyPath == targetDir && PairedWith->ReadResult == ListRead::Missing
                                ? TargetDirState::Missing
                                : TargetDirState::Listed;
+    // The workers reach both directories through handles held open: the
+    // target's where it was listed whole, or once the first copy made it.
+    HeldDirs held;
+    const bool targetListed = PairedWith && PairedWith->MyPath == targetDir && PairedWith->ReadResult == ListRead::Complete;
     SeenNames seen;
     for (int i = 0; i < NFiles(); ++i) {
         FileInf& entry = Files[static_cast<std::size_t>(i)];
         if (!entry.Marked || !seen.First(entry.Name) || !MayTouch(*this, entry)) continue;
         if (!ShouldAct(*this, "Copy", i)) continue;
+        if (Workers() && !Options().DryRun && !held.source) {
+            held.source = HeldDirectory();
+            if (targetListed) held.target = PairedWith->HeldDirectory();
+        }
         CopyTarget target = TargetOf(*this, entry, targetDir);
         target.flush = flush;
         // Without workers each copy ends within the call.
@@ -115,7 +123,9 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
             if (keep) keep->Copied = ok;
             if (ok) NoteFileDone(FileDone::Copied, size);
         };
-        DiskFileCopyInOrder(MyPath, entry.Name, target, state, size, std::move(done));
+        DiskFileCopyInOrder(MyPath, entry.Name, target, state, size, std::move(done), held);
+        // The first copy into a missing directory made it, here and now.
+        if (state == TargetDirState::Missing && held.source) held.target = plat::HoldDirectory(targetDir);
         state = TargetDirState::Listed;
     }
     if (flags == CopiedFlags::Kept) SettleJobs();

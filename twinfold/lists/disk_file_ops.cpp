@@ -57,9 +57,10 @@ struct CopyPaths {
     std::string source;
     std::string target;
     // A worker's copy: the source's name and the two directories, where held
-    // open (they stay open while the copy needs them).
+    // open (the caller keeps them open until the copy is retired).
     std::string sourceName;
-    std::shared_ptr<const plat::OpenDirectory> sourceDir, targetDir;
+    const plat::OpenDirectory* sourceDir;
+    const plat::OpenDirectory* targetDir;
 };
 
 // The copy shows on the progress line while it runs.
@@ -76,8 +77,8 @@ bool CopyWatchedHeld(const CopyPaths& p, const CopyTarget& to) {
     if (!p.sourceDir && !p.targetDir) return CopyWatched(p, to);
     {
         const FileInFlight flight(p.source);
-        if (plat::CopyOneFileAt(plat::FileAt{p.sourceDir.get(), p.sourceName, p.source},
-                                plat::FileAt{p.targetDir.get(), to.name, p.target}, to.listed, to.flush))
+        if (plat::CopyOneFileAt(plat::FileAt{p.sourceDir, p.sourceName, p.source},
+                                plat::FileAt{p.targetDir, to.name, p.target}, to.listed, to.flush))
             return true;
     }
     if (!ErrorMayPass(plat::LastError(), p.source, p.target)) return false;
@@ -227,7 +228,7 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
         if (done) done(ok);
         return;
     }
-    const CopyPaths p{dir + name, to.dir + to.name, name, held.source, held.target};
+    const CopyPaths p{dir + name, to.dir + to.name, name, held.source.get(), held.target.get()};
     NoteWorkInto(to.dir);
     if (state == TargetDirState::Missing) {
         // The first copy into a missing directory makes it, with its lines,

@@ -36,7 +36,8 @@ enum class TargetDirState { Listed, Missing };
 // run has them: the lines are printed, and done is told whether the file was
 // copied, in the order of the calls (see ordered_jobs.h).
 // The source's and the target's directory, where held open, for a worker's
-// copy (platform/open_directory.h).
+// copy (platform/open_directory.h); the caller keeps them open until the copy
+// is retired.
 struct HeldDirs {
     std::shared_ptr<const plat::OpenDirectory> source, target;
 };

@@ -2,6 +2,8 @@
 // guard versions of the file operations.
 #include "twinfold/lists/file_list.h"
 
+#include "platform/processors.h"
+
 #include <iostream>
 
 #include "platform/text_encoding.h"
@@ -121,8 +123,11 @@ void FileList::ReleaseEntries() {
 }
 
 const std::shared_ptr<const plat::OpenDirectory>& FileList::HeldDirectory() const {
+    // Only on a share: a local disk walks a path in no time, and threads
+    // that share one handle of a directory slow each other down there.
     if (!holdTried_) {
-        held_ = plat::HoldDirectory(MyPath);
+        if (plat::ReachOf(MyPath.empty() ? "." : MyPath) == plat::FileSystemReach::Network)
+            held_ = plat::HoldDirectory(MyPath);
         holdTried_ = true;
     }
     return held_;

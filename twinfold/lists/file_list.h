@@ -82,8 +82,8 @@ public:
     // One warning for each name of UnreadableNames.
     void WarnOfUnreadableNames() const;
     // MyPath held open from the first call on, for as long as the list
-    // lives, for opening its files by name; null where it cannot be held.
-    // The run's thread only.
+    // lives, for opening its files by name; null where it cannot be held or
+    // is not on a network share. The run's thread only.
     const std::shared_ptr<const plat::OpenDirectory>& HeldDirectory() const;
 
     NameRule Names = NativeNameRule();

@@ -8,6 +8,8 @@
 #include <unordered_set>
 
 #include "platform/file_system.h"
+#include "platform/open_directory.h"
+#include "platform/processors.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/progress.h"
@@ -95,6 +97,16 @@ void Disk_FileList::DeleteEntries(DeleteScope scope) {
 
 void Disk_FileList::Delete() { DeleteEntries(DeleteScope::Marked); }
 
+namespace {
+
+// A directory held open where it is on a share (see FileList::HeldDirectory).
+std::shared_ptr<const plat::OpenDirectory> HeldOnShare(const std::string& dir) {
+    if (plat::ReachOf(dir) != plat::FileSystemReach::Network) return nullptr;
+    return plat::HoldDirectory(dir);
+}
+
+}  // namespace
+
 void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush, CopiedFlags flags) {
     for (FileInf& entry : Files) entry.Copied = false;
     // A target directory that was missing when listed is made by the first copy into it.
@@ -104,15 +116,17 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
     // The workers reach both directories through handles held open: the
     // target's where it was listed whole, or once the first copy made it.
     HeldDirs held;
+    bool holdTried = false;
     const bool targetListed = PairedWith && PairedWith->MyPath == targetDir && PairedWith->ReadResult == ListRead::Complete;
     SeenNames seen;
     for (int i = 0; i < NFiles(); ++i) {
         FileInf& entry = Files[static_cast<std::size_t>(i)];
         if (!entry.Marked || !seen.First(entry.Name) || !MayTouch(*this, entry)) continue;
         if (!ShouldAct(*this, "Copy", i)) continue;
-        if (Workers() && !Options().DryRun && !held.source) {
+        if (Workers() && !Options().DryRun && !holdTried) {
             held.source = HeldDirectory();
             if (targetListed) held.target = PairedWith->HeldDirectory();
+            holdTried = true;
         }
         CopyTarget target = TargetOf(*this, entry, targetDir);
         target.flush = flush;
@@ -125,9 +139,11 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
         };
         DiskFileCopyInOrder(MyPath, entry.Name, target, state, size, std::move(done), held);
         // The first copy into a missing directory made it, here and now.
-        if (state == TargetDirState::Missing && held.source) held.target = plat::HoldDirectory(targetDir);
+        if (state == TargetDirState::Missing && holdTried) held.target = HeldOnShare(targetDir);
         state = TargetDirState::Listed;
     }
+    // The directories stay open until every copy handed out above is retired.
+    if (held.source || held.target) DoHere([held] { return Retirement([held] {}); });
     if (flags == CopiedFlags::Kept) SettleJobs();
 }
 

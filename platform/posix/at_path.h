@@ -20,6 +20,7 @@ struct AtPath {
     Fd parent;         // the deepest parent; not open for a short path
     std::string leaf;  // relative to Dir(): the last component, or the whole short path
     file_t held = kInvalidFile;  // a directory held open elsewhere, not owned (then no parent)
+    std::string heldPath;        // that directory's path, ending in "/"
 
     // The directory descriptor for the *at calls (AT_FDCWD for a short path).
     file_t Dir() const;

@@ -201,9 +201,14 @@ std::vector<Undeleted>& UndeletedTemporaries() {
     static thread_local std::vector<Undeleted> left;
     return left;
 }
+// A held directory of a share that dropped stays dead once the share is
+// back: such a temporary is noted by its path.
 void NoteUndeleted(const Place& dst, const std::string& leaf) {
     const int error = errno;
-    UndeletedTemporaries().push_back(Undeleted{Fd(dst.Dir() != AT_FDCWD ? dup(dst.Dir()) : kInvalidFile), leaf});
+    if (!dst.parent && dst.held != kInvalidFile)
+        UndeletedTemporaries().push_back(Undeleted{Fd(), dst.heldPath + leaf});
+    else
+        UndeletedTemporaries().push_back(Undeleted{Fd(dst.parent ? dup(dst.Dir()) : kInvalidFile), leaf});
     errno = error;
 }
 
@@ -458,6 +463,7 @@ std::optional<Place> PlaceOf(const FileAt& file) {
     Place place;
     place.leaf = file.name;
     place.held = file.dir->fd.get();
+    place.heldPath = file.path.substr(0, file.path.rfind('/') + 1);
     return place;
 }
 

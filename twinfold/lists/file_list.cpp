@@ -2,10 +2,9 @@
 // guard versions of the file operations.
 #include "twinfold/lists/file_list.h"
 
-#include "platform/processors.h"
-
 #include <iostream>
 
+#include "platform/processors.h"
 #include "platform/text_encoding.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/lists/name_key.h"
@@ -122,12 +121,16 @@ void FileList::ReleaseEntries() {
     indexedCount_ = -1;
 }
 
+// Only on a share: a local disk walks a path in no time, and threads that
+// share one handle of a directory slow each other down there.
+std::shared_ptr<const plat::OpenDirectory> HoldOnShare(const std::string& dir) {
+    if (plat::ReachOf(dir.empty() ? "." : dir) != plat::FileSystemReach::Network) return nullptr;
+    return plat::HoldDirectory(dir);
+}
+
 const std::shared_ptr<const plat::OpenDirectory>& FileList::HeldDirectory() const {
-    // Only on a share: a local disk walks a path in no time, and threads
-    // that share one handle of a directory slow each other down there.
     if (!holdTried_) {
-        if (plat::ReachOf(MyPath.empty() ? "." : MyPath) == plat::FileSystemReach::Network)
-            held_ = plat::HoldDirectory(MyPath);
+        held_ = HoldOnShare(MyPath);
         holdTried_ = true;
     }
     return held_;

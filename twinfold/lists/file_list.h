@@ -153,6 +153,10 @@ private:
     bool OpenAs(const std::string& fileSet, DirectoryTest test);
 };
 
+// A directory held open for opening its files by name, where it is on a
+// network share; null elsewhere or when it cannot be held.
+std::shared_ptr<const plat::OpenDirectory> HoldOnShare(const std::string& dir);
+
 // The list factory: halts with "Packed file lists not implemented." when the
 // second character of the text is "@".
 std::unique_ptr<FileList> MakeFileList(const std::string& fileSet);

@@ -8,8 +8,6 @@
 #include <unordered_set>
 
 #include "platform/file_system.h"
-#include "platform/open_directory.h"
-#include "platform/processors.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/progress.h"
@@ -97,16 +95,6 @@ void Disk_FileList::DeleteEntries(DeleteScope scope) {
 
 void Disk_FileList::Delete() { DeleteEntries(DeleteScope::Marked); }
 
-namespace {
-
-// A directory held open where it is on a share (see FileList::HeldDirectory).
-std::shared_ptr<const plat::OpenDirectory> HeldOnShare(const std::string& dir) {
-    if (plat::ReachOf(dir) != plat::FileSystemReach::Network) return nullptr;
-    return plat::HoldDirectory(dir);
-}
-
-}  // namespace
-
 void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush, CopiedFlags flags) {
     for (FileInf& entry : Files) entry.Copied = false;
     // A target directory that was missing when listed is made by the first copy into it.
@@ -139,7 +127,7 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
         };
         DiskFileCopyInOrder(MyPath, entry.Name, target, state, size, std::move(done), held);
         // The first copy into a missing directory made it, here and now.
-        if (state == TargetDirState::Missing && holdTried) held.target = HeldOnShare(targetDir);
+        if (state == TargetDirState::Missing && holdTried) held.target = HoldOnShare(targetDir);
         state = TargetDirState::Listed;
     }
     // The directories stay open until every copy handed out above is retired.

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 #include "platform/error.h"
@@ -13,9 +14,15 @@ namespace plat::win32 {
 
 namespace {
 
-// The temporaries this thread could not delete when their copies failed.
+// The temporaries that failed copies could not delete, of every thread: a
+// thread's own object that must be destroyed when the thread ends is not safe
+// with this build's runtime (it was seen to fault at the end of a worker).
+std::mutex& UndeletedLock() {
+    static std::mutex lock;
+    return lock;
+}
 std::vector<std::string>& Undeleted() {
-    static thread_local std::vector<std::string> paths;
+    static std::vector<std::string> paths;
     return paths;
 }
 
@@ -55,7 +62,10 @@ void DiscardTemporary(const std::string& tempPath) {
     const unsigned error = LastError();
     const std::wstring p = SystemPath(tempPath);
     SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (!DeleteFileW(p.c_str()) && !Gone(GetLastError())) Undeleted().push_back(tempPath);
+    if (!DeleteFileW(p.c_str()) && !Gone(GetLastError())) {
+        const std::lock_guard<std::mutex> hold(UndeletedLock());
+        Undeleted().push_back(tempPath);
+    }
     SetError(error);
 }
 
@@ -66,6 +76,7 @@ namespace plat {
 // A temporary that a live copy holds open refuses the deletion (it refuses
 // every sharing) and stays on the list.
 int RemoveTemporariesOfFailedCopies() {
+    const std::lock_guard<std::mutex> hold(win32::UndeletedLock());
     auto& left = win32::Undeleted();
     int removed = 0;
     for (auto it = left.begin(); it != left.end();) {

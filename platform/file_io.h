@@ -58,6 +58,10 @@ private:
     NativeFile handle_ = kNoFile;
 };
 
+// True where a file open for reading refuses a rename over it (Windows): a
+// file read on one thread can make another thread's copy onto it fail.
+bool ReadersBlockReplace();
+
 // Writes the whole text to a temporary file in the same directory and renames
 // it over path, so path is either the old file or the complete new one. A
 // replaced file keeps its permissions or attributes; a read-only one is not

@@ -157,4 +157,6 @@ bool ReplaceFileContents(const std::string& path, const std::string& text) {
     return false;
 }
 
+bool ReadersBlockReplace() { return false; }
+
 }  // namespace plat

@@ -122,4 +122,6 @@ bool ReplaceFileContents(const std::string& path, const std::string& text) {
     return false;
 }
 
+bool ReadersBlockReplace() { return true; }
+
 }  // namespace plat

@@ -18,6 +18,7 @@
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/command/actions.h"
 #include "twinfold/command/invocation.h"
+#include "twinfold/command/markers.h"
 #include "twinfold/command/read_ahead.h"
 #include "twinfold/command/recursion.h"
 #include "twinfold/lists/file_list.h"
@@ -112,6 +113,7 @@ int TwinfoldMain(int argc, char** argv) {
     const unsigned workers = WorkerCount();
     ShowWorkerCount(workers);
     StartWorkers(workers);
+    CompareAheadFor(PairsComparedBy(Plan().Modifiers));
     for (const auto& pair : Plan().Pairs) {
         RunTopLevelPair(pair);
         DropReadAhead();

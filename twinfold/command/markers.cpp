@@ -3,6 +3,7 @@
 #include "twinfold/base/halt.h"
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/lists/file_list.h"
+#include "twinfold/lists/mark.h"
 
 namespace {
 
@@ -41,6 +42,19 @@ bool ApplyPairMarker(const std::string& m, FileList& list1, FileList& list2) {
 }
 
 }  // namespace
+
+PairCompared PairsComparedBy(const std::vector<std::string>& markers) {
+    std::vector<MatchType> types;
+    for (const std::string& m : markers)
+        for (const auto& p : kPairMarkers)
+            if (EqualsEither(m, p.word, p.shortWord) && IsByteTest(p.type)) types.push_back(p.type);
+    if (types.empty()) return {};
+    return [types](const FileInf& first, const FileInf& second) {
+        for (const MatchType t : types)
+            if (ComparesBytes(t, first, second)) return true;
+        return false;
+    };
+}
 
 void ApplySidedMarker(const std::string& b, FileList& acting, FileList& other) {
     if (EqualNoCase(b, "All"))

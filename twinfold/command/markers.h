@@ -1,6 +1,9 @@
 // File markers: each adds marks to the two lists of a pair, never removes any.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "twinfold/lists/compare_ahead.h"
 
 class FileList;
 
@@ -8,3 +11,6 @@ class FileList;
 void ApplyFileMarker(const std::string& marker, FileList& list1, FileList& list2);
 // One one-sided base word, the acting list marked against the other.
 void ApplySidedMarker(const std::string& base, FileList& acting, FileList& other);
+// Which pairs the pair markers among the markers compare byte by byte (for
+// comparisons made ahead); an empty function when none does.
+PairCompared PairsComparedBy(const std::vector<std::string>& markers);

@@ -13,6 +13,7 @@
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/base/work_pool.h"
+#include "twinfold/lists/compare_ahead.h"
 #include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
@@ -158,8 +159,11 @@ std::vector<PairJob> ChildPairs(const PairJob& job) {
 void ReadPair(WorkPool& pool, PairJob& job) {
     if (job.r1 && !job.r1->claimed.load())
         for (PairJob& child : ChildPairs(job)) PostPair(pool, std::move(child));
-    Publish(job.r1.get(), Read(job.r1.get(), job.t1));
-    Publish(job.r2.get(), Read(job.r2.get(), job.t2));
+    std::unique_ptr<FileList> list1 = Read(job.r1.get(), job.t1);
+    std::unique_ptr<FileList> list2 = Read(job.r2.get(), job.t2);
+    if (list1 && list2) StartComparesAhead(*list1, *list2, job.clock);
+    Publish(job.r1.get(), std::move(list1));
+    Publish(job.r2.get(), std::move(list2));
 }
 
 // On a worker: the pair that the walk will take first of those waiting.
@@ -276,8 +280,11 @@ void ForgetUnder(const std::string& dir) {
 
 void DropReadAhead() {
     // A list being read is left to its worker; none waits for it.
-    const std::lock_guard<std::mutex> lock(requestsMutex);
-    pending.clear();
-    for (auto& entry : requests) entry.second.reading->claimed.store(true);
-    requests.clear();
+    {
+        const std::lock_guard<std::mutex> lock(requestsMutex);
+        pending.clear();
+        for (auto& entry : requests) entry.second.reading->claimed.store(true);
+        requests.clear();
+    }
+    StopComparesAhead();
 }

@@ -8,6 +8,7 @@
 
 #include "platform/file_system.h"
 #include "platform/open_directory.h"
+#include "twinfold/lists/compare_ahead.h"
 #include "twinfold/lists/name_key.h"
 #include "twinfold/lists/scan.h"
 
@@ -45,7 +46,7 @@ enum class ListRead { Complete, Missing, Unreadable };
 class FileList {
 public:
     explicit FileList(int columns);
-    virtual ~FileList() = default;
+    virtual ~FileList();
 
     // The file operations, in this slot order.
     virtual void Delete();
@@ -85,6 +86,10 @@ public:
     // lives, for opening its files by name; null where it cannot be held or
     // is not on a network share. The run's thread only.
     const std::shared_ptr<const plat::OpenDirectory>& HeldDirectory() const;
+    // The byte comparisons made ahead toward other (compare_ahead.h), when
+    // they may stand; null otherwise, and they are dropped.
+    void KeepComparesAhead(std::shared_ptr<ComparesAhead> ahead) { ahead_ = std::move(ahead); }
+    ComparesAhead* ComparesAheadToward(const FileList& other);
 
     NameRule Names = NativeNameRule();
     // The list that the last Mark or PairWith paired with; Partner indices
@@ -121,6 +126,7 @@ private:
     mutable int indexedCount_ = -1;
     mutable std::shared_ptr<const plat::OpenDirectory> held_;
     mutable bool holdTried_ = false;
+    std::shared_ptr<ComparesAhead> ahead_;
 };
 
 // Which entries a delete pass takes: the marked ones, or (the second pass of a

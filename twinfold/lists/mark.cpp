@@ -35,11 +35,6 @@ enum class Verdict { NotMarked, Marked, MarkedWithPartner };
 Verdict Mark(bool test) { return test ? Verdict::Marked : Verdict::NotMarked; }
 Verdict MarkBoth(bool test) { return test ? Verdict::MarkedWithPartner : Verdict::NotMarked; }
 
-bool IsByteTest(MatchType type) {
-    return type == ByteMatches || type == ByteMismatches || type == ExactMatches || type == ExactMismatches ||
-           type == DateMismatches;
-}
-
 // Each test stops as soon as it is decided, so no needless byte comparison
 // runs: for the byte tests, the verdict the lists alone decide, if any.
 std::optional<Verdict> BeforeBytes(MatchType type, const Pair& p) {
@@ -90,12 +85,37 @@ void Apply(Verdict v, FileList& mine, int i, FileList& other, int partner, Partn
     if (v == Verdict::MarkedWithPartner && partnerToo == PartnerToo::Yes) other.MarkEntry(partner);
 }
 
+// A comparison made ahead is taken in in its turn. One whose file could not
+// be read then is made again now: only now is what the run would read.
+void TakeInAhead(MatchType type, FileList& mine, int i, FileList& other, PartnerToo partnerToo,
+                 ComparesAhead& ahead) {
+    const FileInf& a = mine.Files[static_cast<std::size_t>(i)];
+    const int partner = a.Partner;
+    const FileInf& b = other.Files[static_cast<std::size_t>(partner)];
+    const std::string first = mine.MyPath + a.Name, second = other.MyPath + b.Name;
+    const auto sizeA = static_cast<std::uint64_t>(a.Size), sizeB = static_cast<std::uint64_t>(b.Size);
+    // No work writes these files: their directories were not touched since
+    // the comparison was asked for.
+    DoHere([=, &ahead, &mine, &other] {
+        return Retirement([=, &ahead, &mine, &other] {
+            CompareOutcome outcome = ahead.Outcome(i);
+            if (outcome.result == ContentsUnreadable)
+                outcome = CompareFileContents(first, sizeA, second, sizeB, Options().CtrlZ);
+            Apply(AfterBytes(type, ReportCompare(first, second, outcome)), mine, i, other, partner, partnerToo);
+        });
+    });
+}
+
 // The contents are compared on a worker; the lines of the comparison and the
 // verdict are taken in in the order of the pairs.
 void CompareInOrder(MatchType type, FileList& mine, int i, FileList& other, PartnerToo partnerToo,
-                    std::size_t perBatch) {
+                    std::size_t perBatch, ComparesAhead* ahead) {
     const FileInf& a = mine.Files[static_cast<std::size_t>(i)];
     const int partner = a.Partner;
+    if (ahead && ahead->Take(i, partner)) {
+        TakeInAhead(type, mine, i, other, partnerToo, *ahead);
+        return;
+    }
     const FileInf& b = other.Files[static_cast<std::size_t>(partner)];
     const std::string first = mine.MyPath + a.Name, second = other.MyPath + b.Name;
     const auto sizeA = static_cast<std::uint64_t>(a.Size), sizeB = static_cast<std::uint64_t>(b.Size);
@@ -142,6 +162,15 @@ void LeaveAlone(FileList& list, const std::vector<int>& entries) {
 
 }  // namespace
 
+bool IsByteTest(MatchType type) {
+    return type == ByteMatches || type == ByteMismatches || type == ExactMatches || type == ExactMismatches ||
+           type == DateMismatches;
+}
+
+bool ComparesBytes(MatchType type, const FileInf& first, const FileInf& second) {
+    return IsByteTest(type) && !BeforeBytes(type, Pair{first, second});
+}
+
 // Two spellings in one list would both take one partner: none of them is
 // touched, nor the partner.
 void FileList::LeaveCaseSiblingsAlone(int index, FileList& other, int partner) {
@@ -185,6 +214,7 @@ void FileList::Mark(MatchType type, FileList& other, PartnerToo partnerToo) {
     // The list's comparisons are waited for before its marks are read: they
     // are spread over every worker.
     const std::size_t perBatch = Workers() ? 1 + Files.size() / Workers()->Threads() : 1;
+    ComparesAhead* ahead = IsByteTest(type) ? ComparesAheadToward(other) : nullptr;
     for (int i = 0; i < NFiles(); ++i) {
         if (Files[static_cast<std::size_t>(i)].LeftAlone) continue;
         if (!FindPartner(i, other)) {
@@ -201,7 +231,7 @@ void FileList::Mark(MatchType type, FileList& other, PartnerToo partnerToo) {
         if (const auto v = BeforeBytes(type, p)) {
             Apply(*v, *this, i, other, partner, partnerToo);
         } else {
-            CompareInOrder(type, *this, i, other, partnerToo, perBatch);
+            CompareInOrder(type, *this, i, other, partnerToo, perBatch, ahead);
             compared = true;
         }
     }

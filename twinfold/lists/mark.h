@@ -7,3 +7,8 @@
 // Under Sync a pair whose dates are equal and sizes differ cannot say which is
 // newer: both are left alone, with a warning each.
 void LeaveStalePairsAlone(FileList& list1, FileList& list2);
+
+// Whether the match type is decided by the files' bytes, and whether it
+// compares those of the pair (their sizes and dates have not decided it).
+bool IsByteTest(MatchType type);
+bool ComparesBytes(MatchType type, const FileInf& first, const FileInf& second);

@@ -1,0 +1,175 @@
+#include "twinfold/lists/compare_ahead.h"
+
+#include <thread>
+
+#include "platform/file_io.h"
+#include "twinfold/base/run_options.h"
+#include "twinfold/base/work_pool.h"
+#include "twinfold/lists/dir_touches.h"
+#include "twinfold/lists/file_list.h"
+
+namespace {
+
+enum PairState : int { Queued, Claimed, Done, TakenBack };
+
+// Larger pairs are compared in their turn: each keeps the workers busy on
+// its own, and reading far ahead would only crowd the cache.
+constexpr std::uint64_t SmallPair = CompareBlockSize / 16;
+// Pairs of one directory pair, and of all waiting at once: past these the
+// walk compares in its turn, as a directory this large gives the workers
+// enough to do by itself.
+constexpr std::size_t MostPerList = 4096;
+constexpr std::size_t MostWaiting = 1 << 16;
+// Pairs a worker takes at a time.
+constexpr std::size_t PairsPerTask = 8;
+
+PairCompared compares;
+std::atomic<std::uint64_t> generation{0};
+std::atomic<int> inFlight{0};
+std::atomic<std::size_t> waitingPairs{0};
+
+void WaitUntilIdle(const std::atomic<int>& count) {
+    while (count.load() != 0) std::this_thread::yield();
+}
+
+std::size_t SmallerSize(const FileInf& a, const FileInf& b) {
+    return static_cast<std::size_t>(a.Size < b.Size ? a.Size : b.Size);
+}
+
+// The entries of list2 that list1's pair with, as FileList::Mark pairs them,
+// where a comparison ahead is worth it; -1 elsewhere.
+std::vector<int> PartnersToCompare(FileList& list1, FileList& list2, std::size_t& count) {
+    std::vector<int> partner(list1.Files.size(), -1);
+    count = 0;
+    for (int i = 0; i < list1.NFiles() && count < MostPerList; ++i) {
+        const FileInf& a = list1.Files[static_cast<std::size_t>(i)];
+        const int j = list2.FindName(a.Name);
+        if (j < 0 || list1.HasCaseSibling(i) || list2.HasCaseSibling(j)) continue;
+        const FileInf& b = list2.Files[static_cast<std::size_t>(j)];
+        if (SmallerSize(a, b) >= SmallPair || !compares(a, b)) continue;
+        partner[static_cast<std::size_t>(i)] = j;
+        ++count;
+    }
+    return partner;
+}
+
+}  // namespace
+
+void CompareAheadFor(PairCompared c) { compares = plat::ReadersBlockReplace() ? PairCompared() : std::move(c); }
+
+ComparesAhead::ComparesAhead(const FileList& list1, const FileList& list2, std::uint64_t clock, std::size_t n)
+    : slotOf(list1.Files.size(), -1),
+      pairs(new Pair[n]),
+      count(n),
+      list1_(&list1),
+      list2_(&list2),
+      dir1_(list1.MyPath),
+      dir2_(list2.MyPath),
+      clock_(clock),
+      generation_(generation.load()),
+      taken_(n, false) {
+    waitingPairs += n;
+}
+
+ComparesAhead::~ComparesAhead() { waitingPairs -= count; }
+
+void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock) {
+    WorkPool* pool = Workers();
+    if (!compares || !pool || list1.ReadResult != ListRead::Complete || list2.ReadResult != ListRead::Complete)
+        return;
+    std::size_t n = 0;
+    const std::vector<int> partner = PartnersToCompare(list1, list2, n);
+    if (n == 0 || waitingPairs.load() + n > MostWaiting) return;
+    auto ahead = std::make_shared<ComparesAhead>(list1, list2, clock, n);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < partner.size(); ++i) {
+        if (partner[i] < 0) continue;
+        const FileInf& a = list1.Files[i];
+        const FileInf& b = list2.Files[static_cast<std::size_t>(partner[i])];
+        ComparesAhead::Pair& p = ahead->pairs[k];
+        p.first = static_cast<int>(i);
+        p.second = partner[i];
+        p.size1 = static_cast<std::uint64_t>(a.Size);
+        p.size2 = static_cast<std::uint64_t>(b.Size);
+        p.path1 = list1.MyPath + a.Name;
+        p.path2 = list2.MyPath + b.Name;
+        ahead->slotOf[i] = static_cast<int>(k++);
+    }
+    list1.KeepComparesAhead(ahead);
+    for (std::size_t from = 0; from < n; from += PairsPerTask) {
+        const std::size_t to = from + PairsPerTask < n ? from + PairsPerTask : n;
+        pool->Post([ahead, from, to] { ahead->CompareSome(from, to); });
+    }
+}
+
+// A worker counts itself in before it looks whether it may go on, and a
+// canceller says so before it waits for those counted in: one of the two
+// sees the other.
+bool ComparesAhead::Enter() {
+    ++inFlight;
+    ++running_;
+    if (!cancelled_.load() && generation_ == generation.load()) return true;
+    Leave();
+    return false;
+}
+
+void ComparesAhead::Leave() {
+    --running_;
+    --inFlight;
+}
+
+void ComparesAhead::CompareSome(std::size_t from, std::size_t to) {
+    const bool ctrlZ = Options().CtrlZ;
+    for (std::size_t k = from; k < to; ++k) {
+        if (!Enter()) return;
+        Pair& p = pairs[k];
+        int expected = Queued;
+        if (p.state.compare_exchange_strong(expected, Claimed)) {
+            p.outcome = CompareFileContents(p.path1, p.size1, p.path2, p.size2, ctrlZ);
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                p.state.store(Done);
+            }
+            done_.notify_all();
+        }
+        Leave();
+    }
+}
+
+void ComparesAhead::Cancel() {
+    cancelled_.store(true);
+    WaitUntilIdle(running_);
+}
+
+bool ComparesAhead::Usable(const FileList& list1, const FileList& list2) const {
+    return &list1 == list1_ && &list2 == list2_ && list1.MyPath == dir1_ && list2.MyPath == dir2_ &&
+           !TouchedSince(dir1_, clock_) && !TouchedSince(dir2_, clock_);
+}
+
+bool ComparesAhead::Take(int entry, int partner) {
+    if (entry < 0 || static_cast<std::size_t>(entry) >= slotOf.size()) return false;
+    const int k = slotOf[static_cast<std::size_t>(entry)];
+    if (k < 0 || taken_[static_cast<std::size_t>(k)]) return false;
+    taken_[static_cast<std::size_t>(k)] = true;
+    Pair& p = pairs[k];
+    int expected = Queued;
+    if (p.state.compare_exchange_strong(expected, TakenBack)) return false;
+    return p.second == partner;
+}
+
+CompareOutcome ComparesAhead::Outcome(int entry) {
+    Pair& p = pairs[slotOf[static_cast<std::size_t>(entry)]];
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return p.state.load() == Done; });
+    return p.outcome;
+}
+
+void DropComparesAhead(std::shared_ptr<ComparesAhead>& ahead) {
+    if (ahead) ahead->Cancel();
+    ahead.reset();
+}
+
+void StopComparesAhead() {
+    ++generation;
+    WaitUntilIdle(inFlight);
+}

@@ -1,0 +1,84 @@
+// Byte comparisons of a directory pair read ahead, made by the workers before
+// the walk gets to the pair: so that the workers need not run dry at every
+// directory while its marks wait for its own comparisons.
+//
+// Contract:
+// - CompareAheadFor(compares): which pairs of entries the run's markers
+//   compare byte by byte (an empty function: none). Set before the walk.
+//   Nothing is compared ahead without workers, nor where a file open for
+//   reading refuses a rename over it (a copy of the run could meet one).
+// - StartComparesAhead(list1, list2, clock): on the worker that read both
+//   lists of a pair, before the run can see them; clock is the touch clock
+//   of the pair's request. The small pairs of same-named entries (as
+//   FileList::Mark pairs them) that compares takes are queued for the
+//   workers; list1 keeps them.
+// - ComparesAhead::Usable(list1, list2) on the run's thread, when list1.Mark
+//   is to compare toward list2: false unless they are the lists compared
+//   ahead and the run touched neither directory since clock (dir_touches.h);
+//   a comparison made ahead stands only under that. Take(entry, partner):
+//   whether the pair's comparison was made or is under way ahead; once per
+//   pair, and a pair not started yet is taken back (the caller compares it
+//   itself). Outcome(entry): its outcome, waited for.
+// - DropComparesAhead(p) stops the comparisons not started and waits for
+//   those under way; the last holder of a list does it.
+// - StopComparesAhead(): the same for all of them (before the walk turns
+//   to a pair that may write where they read).
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "twinfold/lists/disk_file_compare.h"
+
+class FileList;
+struct FileInf;
+
+using PairCompared = std::function<bool(const FileInf& first, const FileInf& second)>;
+void CompareAheadFor(PairCompared compares);
+
+class ComparesAhead;
+void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock);
+void DropComparesAhead(std::shared_ptr<ComparesAhead>& ahead);
+void StopComparesAhead();
+
+class ComparesAhead {
+public:
+    bool Usable(const FileList& list1, const FileList& list2) const;
+    bool Take(int entry, int partner);
+    CompareOutcome Outcome(int entry);
+
+    // The workers' side.
+    struct Pair {
+        int first = -1, second = -1;
+        std::uint64_t size1 = 0, size2 = 0;
+        std::string path1, path2;
+        std::atomic<int> state{0};
+        CompareOutcome outcome;
+    };
+    ComparesAhead(const FileList& list1, const FileList& list2, std::uint64_t clock, std::size_t count);
+    ~ComparesAhead();
+    std::vector<int> slotOf;  // by entry of list1: its pair, or -1
+    std::unique_ptr<Pair[]> pairs;
+    std::size_t count;
+    void CompareSome(std::size_t from, std::size_t to);
+    void Cancel();
+
+private:
+    bool Enter();
+    void Leave();
+
+    const FileList* list1_;
+    const FileList* list2_;
+    const std::string dir1_, dir2_;
+    const std::uint64_t clock_, generation_;
+    std::vector<bool> taken_;  // the run's thread only
+    std::atomic<bool> cancelled_{false};
+    std::atomic<int> running_{0};
+    std::mutex mutex_;
+    std::condition_variable done_;
+};

@@ -174,6 +174,42 @@ TEST_F(ParallelOrder, TheWalkTakesListsReadAhead) {
     EXPECT_EQ(hits + misses, 0u) << oneCounts;
 }
 
+// The byte comparisons of the pairs below the top are mostly made ahead by
+// the workers, and the marks take them in their turn; a run on one thread
+// makes none ahead, and prints the same lines. (Where a file open for reading
+// refuses a rename over it, nothing is compared ahead.)
+TEST_F(ParallelOrder, TheMarksTakeComparisonsMadeAhead) {
+    for (int d = 0; d < 40; ++d)
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "s" + std::to_string(d) + "/f" + std::to_string(i) + ".dat";
+            File("d1/" + name, "same");
+            File("d2/" + name, i == d % 3 ? "Same" : "same");
+        }
+    const std::string counts = P("counts.txt");
+    ts::SetEnvironment("TWINFOLD_READ_AHEAD_COUNTS", counts);
+    const auto many = Run({Rel("d1/"), "d2", "ListB", "ByteMismatches", "/r", "/j8"});
+    const std::string manyCounts = ts::ReadFile(counts);
+    const auto one = Run({Rel("d1/"), "d2", "ListB", "ByteMismatches", "/r", "/j1"});
+    const std::string oneCounts = ts::ReadFile(counts);
+    ts::SetEnvironment("TWINFOLD_READ_AHEAD_COUNTS", "");
+    EXPECT_EQ(many.output, one.output);
+    EXPECT_EQ(many.exitCode, 0);
+    int comparisons = 0;
+    for (std::size_t at = many.output.find("Comparing file "); at != std::string::npos;
+         at = many.output.find("Comparing file ", at + 1))
+        ++comparisons;
+    EXPECT_EQ(comparisons, 120) << many.output;
+    unsigned long made = 0, taken = 0;
+    const char* format = "hits %*lu misses %*lu compared ahead %lu taken %lu";
+    ASSERT_EQ(std::sscanf(manyCounts.c_str(), format, &made, &taken), 2) << manyCounts;
+    if (ts::IsWindowsBuild()) EXPECT_EQ(made, 0u) << manyCounts;
+    else EXPECT_GT(taken, 0u) << manyCounts;
+    EXPECT_LE(taken, made) << manyCounts;
+    EXPECT_LE(made, 120u) << manyCounts;
+    ASSERT_EQ(std::sscanf(oneCounts.c_str(), format, &made, &taken), 2) << oneCounts;
+    EXPECT_EQ(made, 0u) << oneCounts;
+}
+
 // Two runs copy into one directory at once, one of them a large file: the
 // clean-up of leftovers by the second run leaves the first run's temporary
 // alone, and both end with every file whole and nothing left over.

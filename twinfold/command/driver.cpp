@@ -92,7 +92,9 @@ void ShowReadAheadCounts() {
     const char* path = std::getenv("TWINFOLD_READ_AHEAD_COUNTS");
     if (!path || !*path) return;
     const ReadAheadCounts c = CountReadAhead();
-    std::ofstream(path) << "hits " << c.hits << " misses " << c.misses << "\n";
+    const ComparedAheadCounts compared = CountComparedAhead();
+    std::ofstream(path) << "hits " << c.hits << " misses " << c.misses << " compared ahead " << compared.made
+                        << " taken " << compared.taken << "\n";
 }
 
 }  // namespace

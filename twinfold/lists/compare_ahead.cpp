@@ -27,6 +27,7 @@ PairCompared compares;
 std::atomic<std::uint64_t> generation{0};
 std::atomic<int> inFlight{0};
 std::atomic<std::size_t> waitingPairs{0};
+std::atomic<std::uint64_t> made{0}, taken{0};
 
 void WaitUntilIdle(const std::atomic<int>& count) {
     while (count.load() != 0) std::this_thread::yield();
@@ -131,6 +132,7 @@ void ComparesAhead::CompareSome(std::size_t from, std::size_t to) {
                 p.state.store(Done);
             }
             done_.notify_all();
+            ++made;
         }
         Leave();
     }
@@ -153,8 +155,9 @@ bool ComparesAhead::Take(int entry, int partner) {
     taken_[static_cast<std::size_t>(k)] = true;
     Pair& p = pairs[k];
     int expected = Queued;
-    if (p.state.compare_exchange_strong(expected, TakenBack)) return false;
-    return p.second == partner;
+    if (p.state.compare_exchange_strong(expected, TakenBack) || p.second != partner) return false;
+    ++taken;
+    return true;
 }
 
 CompareOutcome ComparesAhead::Outcome(int entry) {
@@ -173,3 +176,5 @@ void StopComparesAhead() {
     ++generation;
     WaitUntilIdle(inFlight);
 }
+
+ComparedAheadCounts CountComparedAhead() { return ComparedAheadCounts{made.load(), taken.load()}; }

@@ -23,6 +23,8 @@
 //   those under way; the last holder of a list does it.
 // - StopComparesAhead(): the same for all of them (before the walk turns
 //   to a pair that may write where they read).
+// - CountComparedAhead(): how many comparisons were made ahead, and how many
+//   of those the marks took.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -45,6 +47,10 @@ class ComparesAhead;
 void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock);
 void DropComparesAhead(std::shared_ptr<ComparesAhead>& ahead);
 void StopComparesAhead();
+struct ComparedAheadCounts {
+    std::uint64_t made, taken;
+};
+ComparedAheadCounts CountComparedAhead();
 
 class ComparesAhead {
 public:

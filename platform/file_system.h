@@ -33,10 +33,9 @@
 // files that a copy of an earlier run, ended part-way, left there (only names
 // that the copy makes); it answers how many it removed.
 // RemoveTemporariesOfFailedCopies tries once more to delete the temporaries
-// of this thread's failed copies (on Windows, of every thread's) that could
-// not be deleted when they failed
-// (a share that dropped refuses that call too), leaving any that a live copy
-// holds; it answers how many it removed. A retry calls it first.
+// of failed copies (of any thread) that could not be deleted when they
+// failed (a share that dropped refuses that call too), leaving any that a
+// live copy holds; it answers how many it removed. A retry calls it first.
 //
 // Error numbers they leave: 2 the source (or the file to delete) is missing;
 // 3 a directory on the way is missing (also the target's directory); 5 the

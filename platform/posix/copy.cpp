@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -197,18 +198,24 @@ struct Undeleted {
     std::string leaf;
     file_t Dir() const { return dir ? dir.get() : AT_FDCWD; }
 };
+// One list for every thread: a copy that failed on a worker is retried on
+// the run's thread.
+std::mutex undeletedLock;
 std::vector<Undeleted>& UndeletedTemporaries() {
-    static thread_local std::vector<Undeleted> left;
+    static std::vector<Undeleted> left;
     return left;
 }
 // A held directory of a share that dropped stays dead once the share is
 // back: such a temporary is noted by its path.
 void NoteUndeleted(const Place& dst, const std::string& leaf) {
     const int error = errno;
-    if (!dst.parent && dst.held != kInvalidFile)
-        UndeletedTemporaries().push_back(Undeleted{Fd(), dst.heldPath + leaf});
-    else
-        UndeletedTemporaries().push_back(Undeleted{Fd(dst.parent ? dup(dst.Dir()) : kInvalidFile), leaf});
+    Undeleted noted = !dst.parent && dst.held != kInvalidFile
+                          ? Undeleted{Fd(), dst.heldPath + leaf}
+                          : Undeleted{Fd(dst.parent ? dup(dst.Dir()) : kInvalidFile), leaf};
+    {
+        const std::lock_guard<std::mutex> hold(undeletedLock);
+        UndeletedTemporaries().push_back(std::move(noted));
+    }
     errno = error;
 }
 
@@ -533,6 +540,7 @@ int RemoveLeftoverTemporaries(const std::string& dir) {
 // One that a copy holds now is another copy's under a name used again: the
 // removal at the failure was made after all.
 int RemoveTemporariesOfFailedCopies() {
+    const std::lock_guard<std::mutex> hold(posix::undeletedLock);
     auto& left = posix::UndeletedTemporaries();
     int removed = 0;
     for (auto it = left.begin(); it != left.end();) {

@@ -51,7 +51,11 @@ bool WithRetries(const std::function<bool()>& attempt, std::string_view what, co
                  const std::string& other, const std::function<void(const std::string&)>& announce) {
     const unsigned most = Options().Retries;
     for (unsigned n = 1;; ++n) {
-        if (attempt()) return true;
+        if (attempt()) {
+            // The share may have come back only after the last clean-up.
+            if (n > 1) plat::RemoveTemporariesOfFailedCopies();
+            return true;
+        }
         const unsigned error = plat::LastError();
         if (n > most || !ErrorMayPass(error, path, other)) {
             plat::SetError(error);

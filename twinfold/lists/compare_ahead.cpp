@@ -66,6 +66,8 @@ ComparesAhead::ComparesAhead(const FileList& list1, const FileList& list2, std::
       list2_(&list2),
       dir1_(list1.MyPath),
       dir2_(list2.MyPath),
+      held1_(list1.HeldDirectory()),
+      held2_(list2.HeldDirectory()),
       clock_(clock),
       generation_(generation.load()),
       taken_(n, false) {
@@ -92,6 +94,8 @@ void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock) {
         p.second = partner[i];
         p.size1 = static_cast<std::uint64_t>(a.Size);
         p.size2 = static_cast<std::uint64_t>(b.Size);
+        p.name1 = a.Name;
+        p.name2 = b.Name;
         p.path1 = list1.MyPath + a.Name;
         p.path2 = list2.MyPath + b.Name;
         ahead->slotOf[i] = static_cast<int>(k++);
@@ -126,7 +130,8 @@ void ComparesAhead::CompareSome(std::size_t from, std::size_t to) {
         Pair& p = pairs[k];
         int expected = Queued;
         if (p.state.compare_exchange_strong(expected, Claimed)) {
-            p.outcome = CompareFileContents(p.path1, p.size1, p.path2, p.size2, ctrlZ);
+            p.outcome = CompareFileContents(HeldFile{held1_.get(), p.name1, p.path1}, p.size1,
+                                            HeldFile{held2_.get(), p.name2, p.path2}, p.size2, ctrlZ);
             {
                 const std::lock_guard<std::mutex> lock(mutex_);
                 p.state.store(Done);

@@ -62,7 +62,7 @@ public:
     struct Pair {
         int first = -1, second = -1;
         std::uint64_t size1 = 0, size2 = 0;
-        std::string path1, path2;
+        std::string name1, name2, path1, path2;
         std::atomic<int> state{0};
         CompareOutcome outcome;
     };
@@ -81,6 +81,9 @@ private:
     const FileList* list1_;
     const FileList* list2_;
     const std::string dir1_, dir2_;
+    // Held where a list holds its directory (on a share): the files are
+    // opened by name in them.
+    const std::shared_ptr<const plat::OpenDirectory> held1_, held2_;
     const std::uint64_t clock_, generation_;
     std::vector<bool> taken_;  // the run's thread only
     std::atomic<bool> cancelled_{false};

@@ -84,7 +84,8 @@ public:
     void WarnOfUnreadableNames() const;
     // MyPath held open from the first call on, for as long as the list
     // lives, for opening its files by name; null where it cannot be held or
-    // is not on a network share. The run's thread only.
+    // is not on a network share. The run's thread only, or the worker that
+    // reads the list ahead before the run takes it.
     const std::shared_ptr<const plat::OpenDirectory>& HeldDirectory() const;
     // The byte comparisons made ahead toward other (compare_ahead.h), when
     // they may stand; null otherwise, and they are dropped.

@@ -1,7 +1,5 @@
 #include "twinfold/lists/compare_ahead.h"
 
-#include <thread>
-
 #include "platform/file_io.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
@@ -25,13 +23,8 @@ constexpr std::size_t PairsPerTask = 8;
 
 PairCompared compares;
 std::atomic<std::uint64_t> generation{0};
-std::atomic<int> inFlight{0};
 std::atomic<std::size_t> waitingPairs{0};
 std::atomic<std::uint64_t> made{0}, taken{0};
-
-void WaitUntilIdle(const std::atomic<int>& count) {
-    while (count.load() != 0) std::this_thread::yield();
-}
 
 std::size_t SmallerSize(const FileInf& a, const FileInf& b) {
     return static_cast<std::size_t>(a.Size < b.Size ? a.Size : b.Size);
@@ -107,26 +100,12 @@ void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock) {
     }
 }
 
-// A worker counts itself in before it looks whether it may go on, and a
-// canceller says so before it waits for those counted in: one of the two
-// sees the other.
-bool ComparesAhead::Enter() {
-    ++inFlight;
-    ++running_;
-    if (!cancelled_.load() && generation_ == generation.load()) return true;
-    Leave();
-    return false;
-}
-
-void ComparesAhead::Leave() {
-    --running_;
-    --inFlight;
-}
+bool ComparesAhead::MayGoOn() const { return !cancelled_.load() && generation_ == generation.load(); }
 
 void ComparesAhead::CompareSome(std::size_t from, std::size_t to) {
     const bool ctrlZ = Options().CtrlZ;
     for (std::size_t k = from; k < to; ++k) {
-        if (!Enter()) return;
+        if (!MayGoOn()) return;
         Pair& p = pairs[k];
         int expected = Queued;
         if (p.state.compare_exchange_strong(expected, Claimed)) {
@@ -139,14 +118,10 @@ void ComparesAhead::CompareSome(std::size_t from, std::size_t to) {
             done_.notify_all();
             ++made;
         }
-        Leave();
     }
 }
 
-void ComparesAhead::Cancel() {
-    cancelled_.store(true);
-    WaitUntilIdle(running_);
-}
+void ComparesAhead::Cancel() { cancelled_.store(true); }
 
 bool ComparesAhead::Usable(const FileList& list1, const FileList& list2) const {
     return &list1 == list1_ && &list2 == list2_ && list1.MyPath == dir1_ && list2.MyPath == dir2_ &&
@@ -177,9 +152,6 @@ void DropComparesAhead(std::shared_ptr<ComparesAhead>& ahead) {
     ahead.reset();
 }
 
-void StopComparesAhead() {
-    ++generation;
-    WaitUntilIdle(inFlight);
-}
+void StopComparesAhead() { ++generation; }
 
 ComparedAheadCounts CountComparedAhead() { return ComparedAheadCounts{made.load(), taken.load()}; }

@@ -19,10 +19,11 @@
 //   whether the pair's comparison was made or is under way ahead; once per
 //   pair, and a pair not started yet is taken back (the caller compares it
 //   itself). Outcome(entry): its outcome, waited for.
-// - DropComparesAhead(p) stops the comparisons not started and waits for
-//   those under way; the last holder of a list does it.
-// - StopComparesAhead(): the same for all of them (before the walk turns
-//   to a pair that may write where they read).
+// - DropComparesAhead(p) stops the comparisons not started (the list that
+//   held them goes, or they may not stand); those under way end by
+//   themselves, their outcomes unused. StopComparesAhead(): the same for all
+//   of them (the walk turns to another top-level pair, whose lists are all
+//   read afresh).
 // - CountComparedAhead(): how many comparisons were made ahead, and how many
 //   of those the marks took.
 #pragma once
@@ -75,8 +76,7 @@ public:
     void Cancel();
 
 private:
-    bool Enter();
-    void Leave();
+    bool MayGoOn() const;
 
     const FileList* list1_;
     const FileList* list2_;
@@ -87,7 +87,6 @@ private:
     const std::uint64_t clock_, generation_;
     std::vector<bool> taken_;  // the run's thread only
     std::atomic<bool> cancelled_{false};
-    std::atomic<int> running_{0};
     std::mutex mutex_;
     std::condition_variable done_;
 };

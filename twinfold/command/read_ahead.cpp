@@ -280,11 +280,8 @@ void ForgetUnder(const std::string& dir) {
 
 void DropReadAhead() {
     // A list being read is left to its worker; none waits for it.
-    {
-        const std::lock_guard<std::mutex> lock(requestsMutex);
-        pending.clear();
-        for (auto& entry : requests) entry.second.reading->claimed.store(true);
-        requests.clear();
-    }
-    StopComparesAhead();
+    const std::lock_guard<std::mutex> lock(requestsMutex);
+    pending.clear();
+    for (auto& entry : requests) entry.second.reading->claimed.store(true);
+    requests.clear();
 }

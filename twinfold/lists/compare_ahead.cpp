@@ -22,7 +22,6 @@ constexpr std::size_t MostWaiting = 1 << 16;
 constexpr std::size_t PairsPerTask = 8;
 
 PairCompared compares;
-std::atomic<std::uint64_t> generation{0};
 std::atomic<std::size_t> waitingPairs{0};
 std::atomic<std::uint64_t> made{0}, taken{0};
 
@@ -62,7 +61,6 @@ ComparesAhead::ComparesAhead(const FileList& list1, const FileList& list2, std::
       held1_(list1.HeldDirectory()),
       held2_(list2.HeldDirectory()),
       clock_(clock),
-      generation_(generation.load()),
       taken_(n, false) {
     waitingPairs += n;
 }
@@ -93,19 +91,19 @@ void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock) {
         p.path2 = list2.MyPath + b.Name;
         ahead->slotOf[i] = static_cast<int>(k++);
     }
-    list1.KeepComparesAhead(ahead);
+    list1.Ahead = ahead;
+    const std::weak_ptr<ComparesAhead> held = ahead;
     for (std::size_t from = 0; from < n; from += PairsPerTask) {
         const std::size_t to = from + PairsPerTask < n ? from + PairsPerTask : n;
-        pool->Post([ahead, from, to] { ahead->CompareSome(from, to); });
+        pool->Post([held, from, to] {
+            if (const auto still = held.lock()) still->CompareSome(from, to);
+        });
     }
 }
-
-bool ComparesAhead::MayGoOn() const { return !cancelled_.load() && generation_ == generation.load(); }
 
 void ComparesAhead::CompareSome(std::size_t from, std::size_t to) {
     const bool ctrlZ = Options().CtrlZ;
     for (std::size_t k = from; k < to; ++k) {
-        if (!MayGoOn()) return;
         Pair& p = pairs[k];
         int expected = Queued;
         if (p.state.compare_exchange_strong(expected, Claimed)) {
@@ -120,8 +118,6 @@ void ComparesAhead::CompareSome(std::size_t from, std::size_t to) {
         }
     }
 }
-
-void ComparesAhead::Cancel() { cancelled_.store(true); }
 
 bool ComparesAhead::Usable(const FileList& list1, const FileList& list2) const {
     return &list1 == list1_ && &list2 == list2_ && list1.MyPath == dir1_ && list2.MyPath == dir2_ &&
@@ -146,12 +142,5 @@ CompareOutcome ComparesAhead::Outcome(int entry) {
     done_.wait(lock, [&] { return p.state.load() == Done; });
     return p.outcome;
 }
-
-void DropComparesAhead(std::shared_ptr<ComparesAhead>& ahead) {
-    if (ahead) ahead->Cancel();
-    ahead.reset();
-}
-
-void StopComparesAhead() { ++generation; }
 
 ComparedAheadCounts CountComparedAhead() { return ComparedAheadCounts{made.load(), taken.load()}; }

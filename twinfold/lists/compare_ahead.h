@@ -11,7 +11,7 @@
 //   lists of a pair, before the run can see them; clock is the touch clock
 //   of the pair's request. The small pairs of same-named entries (as
 //   FileList::Mark pairs them) that compares takes are queued for the
-//   workers; list1 keeps them.
+//   workers; list1 keeps them (FileList::Ahead).
 // - ComparesAhead::Usable(list1, list2) on the run's thread, when list1.Mark
 //   is to compare toward list2: false unless they are the lists compared
 //   ahead and the run touched neither directory since clock (dir_touches.h);
@@ -19,11 +19,9 @@
 //   whether the pair's comparison was made or is under way ahead; once per
 //   pair, and a pair not started yet is taken back (the caller compares it
 //   itself). Outcome(entry): its outcome, waited for.
-// - DropComparesAhead(p) stops the comparisons not started (the list that
-//   held them goes, or they may not stand); those under way end by
-//   themselves, their outcomes unused. StopComparesAhead(): the same for all
-//   of them (the walk turns to another top-level pair, whose lists are all
-//   read afresh).
+// - The first list is the one holder: once it lets them go (it goes, or
+//   they may not stand) the comparisons not started are not made, and those
+//   under way end by themselves, their outcomes unused.
 // - CountComparedAhead(): how many comparisons were made ahead, and how many
 //   of those the marks took.
 #pragma once
@@ -46,8 +44,6 @@ void CompareAheadFor(PairCompared compares);
 
 class ComparesAhead;
 void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock);
-void DropComparesAhead(std::shared_ptr<ComparesAhead>& ahead);
-void StopComparesAhead();
 struct ComparedAheadCounts {
     std::uint64_t made, taken;
 };
@@ -73,10 +69,8 @@ public:
     std::unique_ptr<Pair[]> pairs;
     std::size_t count;
     void CompareSome(std::size_t from, std::size_t to);
-    void Cancel();
 
 private:
-    bool MayGoOn() const;
 
     const FileList* list1_;
     const FileList* list2_;
@@ -84,9 +78,8 @@ private:
     // Held where a list holds its directory (on a share): the files are
     // opened by name in them.
     const std::shared_ptr<const plat::OpenDirectory> held1_, held2_;
-    const std::uint64_t clock_, generation_;
+    const std::uint64_t clock_;
     std::vector<bool> taken_;  // the run's thread only
-    std::atomic<bool> cancelled_{false};
     std::mutex mutex_;
     std::condition_variable done_;
 };

@@ -41,7 +41,6 @@ protected:
     }
     void TearDown() override {
         SettleJobs();
-        StopComparesAhead();
         CompareAheadFor({});
         StopWorkers();
         lt::ListsTest::TearDown();

@@ -11,12 +11,6 @@
 
 FileList::FileList(int columns) : NColumns(columns), ColumnWidth(80 / columns) {}
 
-FileList::~FileList() { DropComparesAhead(ahead_); }
-
-ComparesAhead* FileList::ComparesAheadToward(const FileList& other) {
-    if (ahead_ && !ahead_->Usable(*this, other)) DropComparesAhead(ahead_);
-    return ahead_.get();
-}
 
 void FileList::Delete() { RunAbort("FileList::Delete should not be called."); }
 
@@ -121,7 +115,7 @@ void FileList::WarnOfUnreadableNames() const {
 }
 
 void FileList::ReleaseEntries() {
-    DropComparesAhead(ahead_);
+    Ahead.reset();
     std::vector<FileInf>().swap(Files);
     std::vector<std::string>().swap(UnreadableNames);
     std::vector<Slot>().swap(nameIndex_);

@@ -8,9 +8,10 @@
 
 #include "platform/file_system.h"
 #include "platform/open_directory.h"
-#include "twinfold/lists/compare_ahead.h"
 #include "twinfold/lists/name_key.h"
 #include "twinfold/lists/scan.h"
+
+class ComparesAhead;
 
 struct FileInf {
     std::uint8_t Marked = 0;
@@ -46,7 +47,7 @@ enum class ListRead { Complete, Missing, Unreadable };
 class FileList {
 public:
     explicit FileList(int columns);
-    virtual ~FileList();
+    virtual ~FileList() = default;
 
     // The file operations, in this slot order.
     virtual void Delete();
@@ -87,10 +88,6 @@ public:
     // is not on a network share. The run's thread only, or the worker that
     // reads the list ahead before the run takes it.
     const std::shared_ptr<const plat::OpenDirectory>& HeldDirectory() const;
-    // The byte comparisons made ahead toward other (compare_ahead.h), when
-    // they may stand; null otherwise, and they are dropped.
-    void KeepComparesAhead(std::shared_ptr<ComparesAhead> ahead) { ahead_ = std::move(ahead); }
-    ComparesAhead* ComparesAheadToward(const FileList& other);
 
     NameRule Names = NativeNameRule();
     // The list that the last Mark or PairWith paired with; Partner indices
@@ -113,6 +110,9 @@ public:
     // Files (nothing is known of them) and are never acted on.
     std::vector<std::string> UnreadableNames;
     ListRead ReadResult = ListRead::Complete;
+    // The byte comparisons made ahead toward the other list of the pair
+    // (compare_ahead.h); this list is their one holder.
+    std::shared_ptr<ComparesAhead> Ahead;
 
 private:
     struct Slot {
@@ -127,7 +127,6 @@ private:
     mutable int indexedCount_ = -1;
     mutable std::shared_ptr<const plat::OpenDirectory> held_;
     mutable bool holdTried_ = false;
-    std::shared_ptr<ComparesAhead> ahead_;
 };
 
 // Which entries a delete pass takes: the marked ones, or (the second pass of a

@@ -12,6 +12,7 @@
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
+#include "twinfold/lists/compare_ahead.h"
 #include "twinfold/lists/compare_dates.h"
 #include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/disk_file_compare.h"
@@ -214,7 +215,8 @@ void FileList::Mark(MatchType type, FileList& other, PartnerToo partnerToo) {
     // The list's comparisons are waited for before its marks are read: they
     // are spread over every worker.
     const std::size_t perBatch = Workers() ? 1 + Files.size() / Workers()->Threads() : 1;
-    ComparesAhead* ahead = IsByteTest(type) ? ComparesAheadToward(other) : nullptr;
+    if (Ahead && !Ahead->Usable(*this, other)) Ahead.reset();
+    ComparesAhead* ahead = IsByteTest(type) ? Ahead.get() : nullptr;
     for (int i = 0; i < NFiles(); ++i) {
         if (Files[static_cast<std::size_t>(i)].LeftAlone) continue;
         if (!FindPartner(i, other)) {

@@ -51,9 +51,9 @@ std::vector<int> PartnersToCompare(FileList& list1, FileList& list2, std::size_t
 void CompareAheadFor(PairCompared c) { compares = plat::ReadersBlockReplace() ? PairCompared() : std::move(c); }
 
 ComparesAhead::ComparesAhead(const FileList& list1, const FileList& list2, std::uint64_t clock, std::size_t n)
-    : slotOf(list1.Files.size(), -1),
-      pairs(new Pair[n]),
-      count(n),
+    : slotOf_(list1.Files.size(), -1),
+      pairs_(new Pair[n]),
+      count_(n),
       list1_(&list1),
       list2_(&list2),
       dir1_(list1.MyPath),
@@ -65,7 +65,7 @@ ComparesAhead::ComparesAhead(const FileList& list1, const FileList& list2, std::
     waitingPairs += n;
 }
 
-ComparesAhead::~ComparesAhead() { waitingPairs -= count; }
+ComparesAhead::~ComparesAhead() { waitingPairs -= count_; }
 
 void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock) {
     WorkPool* pool = Workers();
@@ -80,7 +80,7 @@ void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock) {
         if (partner[i] < 0) continue;
         const FileInf& a = list1.Files[i];
         const FileInf& b = list2.Files[static_cast<std::size_t>(partner[i])];
-        ComparesAhead::Pair& p = ahead->pairs[k];
+        ComparesAhead::Pair& p = ahead->pairs_[k];
         p.first = static_cast<int>(i);
         p.second = partner[i];
         p.size1 = static_cast<std::uint64_t>(a.Size);
@@ -89,7 +89,7 @@ void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock) {
         p.name2 = b.Name;
         p.path1 = list1.MyPath + a.Name;
         p.path2 = list2.MyPath + b.Name;
-        ahead->slotOf[i] = static_cast<int>(k++);
+        ahead->slotOf_[i] = static_cast<int>(k++);
     }
     list1.Ahead = ahead;
     const std::weak_ptr<ComparesAhead> held = ahead;
@@ -104,7 +104,7 @@ void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock) {
 void ComparesAhead::CompareSome(std::size_t from, std::size_t to) {
     const bool ctrlZ = Options().CtrlZ;
     for (std::size_t k = from; k < to; ++k) {
-        Pair& p = pairs[k];
+        Pair& p = pairs_[k];
         int expected = Queued;
         if (p.state.compare_exchange_strong(expected, Claimed)) {
             p.outcome = CompareFileContents(HeldFile{held1_.get(), p.name1, p.path1}, p.size1,
@@ -125,11 +125,11 @@ bool ComparesAhead::Usable(const FileList& list1, const FileList& list2) const {
 }
 
 bool ComparesAhead::Take(int entry, int partner) {
-    if (entry < 0 || static_cast<std::size_t>(entry) >= slotOf.size()) return false;
-    const int k = slotOf[static_cast<std::size_t>(entry)];
+    if (entry < 0 || static_cast<std::size_t>(entry) >= slotOf_.size()) return false;
+    const int k = slotOf_[static_cast<std::size_t>(entry)];
     if (k < 0 || taken_[static_cast<std::size_t>(k)]) return false;
     taken_[static_cast<std::size_t>(k)] = true;
-    Pair& p = pairs[k];
+    Pair& p = pairs_[k];
     int expected = Queued;
     if (p.state.compare_exchange_strong(expected, TakenBack) || p.second != partner) return false;
     ++taken;
@@ -137,7 +137,7 @@ bool ComparesAhead::Take(int entry, int partner) {
 }
 
 CompareOutcome ComparesAhead::Outcome(int entry) {
-    Pair& p = pairs[slotOf[static_cast<std::size_t>(entry)]];
+    Pair& p = pairs_[slotOf_[static_cast<std::size_t>(entry)]];
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [&] { return p.state.load() == Done; });
     return p.outcome;

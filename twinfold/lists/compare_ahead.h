@@ -55,7 +55,13 @@ public:
     bool Take(int entry, int partner);
     CompareOutcome Outcome(int entry);
 
-    // The workers' side.
+    ComparesAhead(const FileList& list1, const FileList& list2, std::uint64_t clock, std::size_t count);
+    ~ComparesAhead();
+    ComparesAhead(const ComparesAhead&) = delete;
+    ComparesAhead& operator=(const ComparesAhead&) = delete;
+
+private:
+    friend void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock);
     struct Pair {
         int first = -1, second = -1;
         std::uint64_t size1 = 0, size2 = 0;
@@ -63,15 +69,11 @@ public:
         std::atomic<int> state{0};
         CompareOutcome outcome;
     };
-    ComparesAhead(const FileList& list1, const FileList& list2, std::uint64_t clock, std::size_t count);
-    ~ComparesAhead();
-    std::vector<int> slotOf;  // by entry of list1: its pair, or -1
-    std::unique_ptr<Pair[]> pairs;
-    std::size_t count;
     void CompareSome(std::size_t from, std::size_t to);
 
-private:
-
+    std::vector<int> slotOf_;  // by entry of list1: its pair, or -1
+    std::unique_ptr<Pair[]> pairs_;
+    const std::size_t count_;
     const FileList* list1_;
     const FileList* list2_;
     const std::string dir1_, dir2_;

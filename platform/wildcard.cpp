@@ -154,20 +154,20 @@ private:
 
 }  // namespace
 
-bool WildcardMatch(std::string_view mask, std::string_view name) {
-    if (name.empty()) return false;
-    // The reused buffers keep a directory scan free of allocations per name.
-    static thread_local std::vector<char32_t> expr, chars;
-    Rewrite(mask, expr);
-    if (expr.empty()) return false;
-    if (expr.size() == 1 && expr[0] == kStar) return true;
+WildcardMask::WildcardMask(std::string_view mask) { Rewrite(mask, expr_); }
+
+bool WildcardMask::Matches(std::string_view name) const {
+    if (name.empty() || expr_.empty()) return false;
+    if (expr_.size() == 1 && expr_[0] == kStar) return true;
     // "." and ".." are matched as the empty name: only a mask of nothing but
     // wildcards finds them, as the Windows search does.
-    if (name == "." || name == "..") chars.clear();
-    else Decode(name, chars);
+    std::vector<char32_t> chars;
+    if (name != "." && name != "..") Decode(name, chars);
     for (char32_t& c : chars) c = UpperCase(c);
-    return Matcher(expr, chars).Match();
+    return Matcher(expr_, chars).Match();
 }
+
+bool WildcardMatch(std::string_view mask, std::string_view name) { return WildcardMask(mask).Matches(name); }
 
 bool HasWildcards(std::string_view mask) {
     for (char c : mask)

@@ -15,8 +15,20 @@
 // and spaces are dropped matches nothing.
 #pragma once
 #include <string_view>
+#include <vector>
 
 namespace plat {
+
+// A mask read once, for many names (a directory search); any thread may
+// match with it.
+class WildcardMask {
+public:
+    explicit WildcardMask(std::string_view mask);
+    bool Matches(std::string_view name) const;
+
+private:
+    std::vector<char32_t> expr_;
+};
 
 bool WildcardMatch(std::string_view mask, std::string_view name);
 // True when the mask holds "*", "?", "<", ">" or '"'.

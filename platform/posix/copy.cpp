@@ -17,6 +17,7 @@
 
 #include "platform/copy_watch.h"
 #include "platform/error.h"
+#include "platform/scratch.h"
 #include "platform/posix/linux_fast_paths.h"
 #include "platform/posix/os_error.h"
 #include "platform/posix/stat_info.h"
@@ -28,29 +29,31 @@ namespace {
 constexpr std::size_t kBlock = 1 << 20;
 
 bool CopyByReading(file_t in, file_t out) {
-    static thread_local std::unique_ptr<char[]> buffer(new char[kBlock]);
+    const ScratchBuffer scratch(kBlock);
+    char* const buffer = reinterpret_cast<char*>(scratch.Data());
     for (;;) {
-        const ssize_t got = read(in, buffer.get(), kBlock);
+        const ssize_t got = read(in, buffer, kBlock);
         if (got < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         if (got == 0) return true;
-        if (!WriteAll(out, buffer.get(), static_cast<std::size_t>(got))) return false;
+        if (!WriteAll(out, buffer, static_cast<std::size_t>(got))) return false;
         NoteBlockCopied(static_cast<std::uint64_t>(got));
     }
 }
 
 // Bytes [from, to) of in to the same place in out, leaving both positions.
 bool CopyRange(file_t in, file_t out, off_t from, off_t to) {
-    static thread_local std::unique_ptr<char[]> buffer(new char[kBlock]);
+    const ScratchBuffer scratch(kBlock);
+    char* const buffer = reinterpret_cast<char*>(scratch.Data());
     while (from < to) {
         const std::size_t want = static_cast<std::size_t>(to - from < off_t{kBlock} ? to - from : off_t{kBlock});
-        const ssize_t got = pread(in, buffer.get(), want, from);
+        const ssize_t got = pread(in, buffer, want, from);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;  // the file shrank under the copy: it is not kept
         for (ssize_t put = 0; put < got;) {
-            const ssize_t n = pwrite(out, buffer.get() + put, static_cast<std::size_t>(got - put), from + put);
+            const ssize_t n = pwrite(out, buffer + put, static_cast<std::size_t>(got - put), from + put);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return false;
             put += n;

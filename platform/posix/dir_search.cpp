@@ -1,4 +1,4 @@
-// POSIX only: fdopendir/readdir and fstatat; the mask is matched by WildcardMatch.
+// POSIX only: fdopendir/readdir and fstatat; the mask is matched as WildcardMatch matches.
 // The names are read whole first and given in the order of their bytes, as
 // NTFS gives them: the order of a hash or of creation would differ from one
 // machine, file system and run to the next.
@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/error.h"
@@ -51,6 +52,7 @@ struct DirSearch::Impl {
 
     DIR* dir = nullptr;
     std::string mask;
+    std::optional<WildcardMask> matcher;  // the mask, read once
     bool foundAny = false;
     SearchEnd end = SearchEnd::Complete;
     std::vector<Name> names;  // those the mask matched, in byte order
@@ -143,7 +145,7 @@ bool ReadNames(DirSearch::Impl& search) {
         errno = 0;
         const dirent* d = readdir(search.dir);
         if (!d) break;
-        if (!WildcardMatch(search.mask, d->d_name)) continue;
+        if (!search.matcher->Matches(d->d_name)) continue;
         const std::size_t length = std::strlen(d->d_name);
         search.names.push_back({HeadOf(d->d_name, length), static_cast<std::uint32_t>(search.text.size()),
                                 static_cast<std::uint32_t>(length), d->d_type});
@@ -171,7 +173,9 @@ DirSearch::DirSearch(const std::string& pattern) : impl_(std::make_unique<Impl>(
     impl_->mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
     OpenDirectory(dirPart, *impl_);
     if (impl_->dir && impl_->mask.empty()) impl_->Finish(SearchEnd::Complete, err::FileNotFound);
-    if (impl_->dir) ReadNames(*impl_);
+    if (!impl_->dir) return;
+    impl_->matcher.emplace(impl_->mask);
+    ReadNames(*impl_);
 }
 
 DirSearch::~DirSearch() {

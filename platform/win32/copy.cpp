@@ -10,6 +10,7 @@
 
 #include "platform/copy_watch.h"
 #include "platform/error.h"
+#include "platform/scratch.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/os_error.h"
 #include "platform/win32/temporary.h"
@@ -22,13 +23,10 @@ namespace {
 
 constexpr DWORD kBlock = 1 << 20;
 
-char* Buffer() {
-    static thread_local std::unique_ptr<char[]> buffer(new char[kBlock]);
-    return buffer.get();
-}
 
 bool CopyPlain(HANDLE in, HANDLE out) {
-    char* buffer = Buffer();
+    const ScratchBuffer scratch(kBlock);
+    char* const buffer = reinterpret_cast<char*>(scratch.Data());
     for (;;) {
         DWORD got = 0;
         if (!ReadFile(in, buffer, kBlock, &got, nullptr)) {
@@ -54,7 +52,8 @@ OVERLAPPED At(std::uint64_t offset) {
 
 // Bytes [from, to) of in to the same place in out.
 bool CopyRange(HANDLE in, HANDLE out, std::uint64_t from, std::uint64_t to) {
-    char* buffer = Buffer();
+    const ScratchBuffer scratch(kBlock);
+    char* const buffer = reinterpret_cast<char*>(scratch.Data());
     while (from < to) {
         const DWORD want = to - from < kBlock ? static_cast<DWORD>(to - from) : kBlock;
         DWORD got = 0, put = 0;

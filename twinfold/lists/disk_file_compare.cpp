@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/file_io.h"
+#include "platform/scratch.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/progress.h"
 #include "twinfold/base/run_options.h"
@@ -30,18 +31,20 @@ long long ReadFull(plat::File& file, unsigned char* buf, std::size_t n, std::uin
     return static_cast<long long>(got);
 }
 
-// One pair of buffers for each thread that compares: the workers compare
-// side by side. They start on page boundaries: the system copies into an
+// A pair of blocks for the thread that compares: the workers compare side
+// by side. They start on page boundaries: the system copies into an
 // unaligned buffer at a third less speed. Each has a page to spare past the
 // block, for the bytes that tell a file grown since it was listed.
-unsigned char* Buffer(int which) {
-    constexpr std::size_t kPage = 4096;
-    constexpr std::size_t kStride = CompareBlockSize + kPage;
-    static thread_local const std::unique_ptr<unsigned char[]> block(new unsigned char[2 * kStride + kPage]);
-    const auto start = reinterpret_cast<std::uintptr_t>(block.get());
-    unsigned char* aligned = block.get() + ((kPage - start % kPage) % kPage);
-    return aligned + static_cast<std::size_t>(which) * kStride;
-}
+class Blocks {
+public:
+    Blocks() : buffer_(2 * kStride) {}
+    unsigned char* First() const { return buffer_.Data(); }
+    unsigned char* Second() const { return buffer_.Data() + kStride; }
+
+private:
+    static constexpr std::size_t kStride = CompareBlockSize + 4096;
+    plat::ScratchBuffer buffer_;
+};
 
 CompareOutcome Unreadable(const std::string& path) {
     CompareOutcome o;
@@ -74,8 +77,10 @@ std::uint64_t BlockOffset(std::uint64_t block) { return block * CompareBlockSize
 template <typename GoOn>
 std::optional<CompareOutcome> CompareBlocks(const Side& a, const Side& b, std::uint64_t from, std::uint64_t to,
                                             GoOn goOn) {
-    unsigned char* dataA = Buffer(0);
-    unsigned char* dataB = Buffer(1);
+    if (from >= to) return std::nullopt;
+    const Blocks blocks;
+    unsigned char* dataA = blocks.First();
+    unsigned char* dataB = blocks.Second();
     for (std::uint64_t i = from; i < to && goOn(); ++i) {
         if (!ReadExactly(a.file, dataA, CompareBlockSize, BlockOffset(i))) return Unreadable(a.path);
         if (!ReadExactly(b.file, dataB, CompareBlockSize, BlockOffset(i))) return Unreadable(b.path);
@@ -179,8 +184,9 @@ bool ReadListedEnd(plat::File& file, unsigned char* buf, std::size_t n, std::uin
 // Ctrl-Z; that byte is judged before the bytes the two blocks share.
 CompareOutcome CompareLastBlock(const Side& shorter, const Side& longer, std::uint64_t offset, std::size_t count,
                                 bool extra) {
-    unsigned char* dataS = Buffer(0);
-    unsigned char* dataL = Buffer(1);
+    const Blocks blocks;
+    unsigned char* dataS = blocks.First();
+    unsigned char* dataL = blocks.Second();
     if (!ReadListedEnd(shorter.file, dataS, count, offset)) return Unreadable(shorter.path);
     if (!ReadListedEnd(longer.file, dataL, count + (extra ? 1 : 0), offset)) return Unreadable(longer.path);
     if (extra && dataL[count] != CtrlZChar) {

@@ -95,6 +95,8 @@ bool SystemBitMarksFiles();
 // lower-case hex digits): a hidden file of that name is a copy in progress or
 // the leftover of one, never a file to list.
 bool IsCopyTemporaryName(std::string_view name);
+// That name for a number (its low 16 bits).
+std::string CopyTemporaryName(unsigned number);
 
 // The names of the subdirectories of dir (a directory path ending in a
 // separator) as a quick look at its entries shows them, in search order,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/copy_watch.h"
+#include "platform/dir_search.h"
 #include "platform/error.h"
 #include "platform/scratch.h"
 #include "platform/posix/linux_fast_paths.h"
@@ -114,10 +115,8 @@ bool CopyData(file_t in, file_t out, const struct stat& src) {
 // directory part of leaf.
 std::string NextTemporaryLeaf(const std::string& leaf) {
     static std::atomic<unsigned> counter{static_cast<unsigned>(getpid())};
-    char name[16];
-    std::snprintf(name, sizeof name, ".~tf%04x", counter++ & 0xFFFFu);
     const std::size_t slash = leaf.find_last_of('/');
-    return (slash == std::string::npos ? std::string() : leaf.substr(0, slash + 1)) + name;
+    return (slash == std::string::npos ? std::string() : leaf.substr(0, slash + 1)) + CopyTemporaryName(counter++);
 }
 
 // A named temporary is locked while its copy lives, so that the clean-up of
@@ -133,15 +132,6 @@ TempLock LockTemporary(int dir, const std::string& leaf, int fd) {
     if (fstatat(dir, leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? TempLock::Lost : TempLock::Failed;
     return named.st_dev != open.st_dev || named.st_ino != open.st_ino ? TempLock::Lost : TempLock::Held;
-}
-
-bool IsTemporaryName(const char* name) {
-    if (std::string_view(name).size() != 8 || std::string_view(name).substr(0, 4) != ".~tf") return false;
-    for (int i = 4; i < 8; ++i) {
-        const char c = name[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return true;
 }
 
 std::string DirectoryLeaf(const std::string& leaf) {
@@ -533,7 +523,7 @@ int RemoveLeftoverTemporaries(const std::string& dir) {
     fd.release();
     int removed = 0;
     while (const dirent* e = readdir(d)) {
-        if (!posix::IsTemporaryName(e->d_name)) continue;
+        if (!IsCopyTemporaryName(e->d_name)) continue;
         if (posix::RemoveIfLeftover(dirfd(d), e->d_name) == posix::Leftover::Removed) ++removed;
     }
     closedir(d);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/copy_watch.h"
+#include "platform/dir_search.h"
 #include "platform/error.h"
 #include "platform/scratch.h"
 #include "platform/win32/handle.h"
@@ -204,15 +205,6 @@ bool Publish(const std::string& tempPath, const std::string& target, const Targe
     return false;
 }
 
-bool IsTemporaryName(const char* name) {
-    if (std::strlen(name) != 8 || std::strncmp(name, ".~tf", 4) != 0) return false;
-    for (int i = 4; i < 8; ++i) {
-        const char c = name[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool IdentityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
@@ -282,7 +274,7 @@ int RemoveLeftoverTemporaries(const std::string& dir) {
     int removed = 0;
     do {
         const std::string name = win32::Utf8FromWide(found.cFileName);
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !win32::IsTemporaryName(name.c_str())) continue;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsCopyTemporaryName(name)) continue;
         const std::wstring path = win32::SystemPath(dir + name);
         if (DeleteFileW(path.c_str())) {
             ++removed;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/dir_search.h"
 #include "platform/error.h"
 #include "platform/path.h"
 #include "platform/win32/wide.h"
@@ -42,9 +43,7 @@ Handle CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
     static std::atomic<unsigned> counter{static_cast<unsigned>(GetCurrentProcessId())};
     const std::string dir = DirectoryOf(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[16];
-        std::snprintf(name, sizeof name, ".~tf%04x", counter++ & 0xFFFFu);
-        tempPath = dir + name;
+        tempPath = dir + CopyTemporaryName(counter++);
         Handle h(CreateFileW(SystemPath(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (h.ok()) return h;

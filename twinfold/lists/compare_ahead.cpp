@@ -85,10 +85,8 @@ void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock) {
         p.second = partner[i];
         p.size1 = static_cast<std::uint64_t>(a.Size);
         p.size2 = static_cast<std::uint64_t>(b.Size);
-        p.name1 = a.Name;
-        p.name2 = b.Name;
-        p.path1 = list1.MyPath + a.Name;
-        p.path2 = list2.MyPath + b.Name;
+        p.file1 = plat::FileAt{ahead->held1_.get(), a.Name, list1.MyPath + a.Name};
+        p.file2 = plat::FileAt{ahead->held2_.get(), b.Name, list2.MyPath + b.Name};
         ahead->slotOf_[i] = static_cast<int>(k++);
     }
     list1.Ahead = ahead;
@@ -107,8 +105,7 @@ void ComparesAhead::CompareSome(std::size_t from, std::size_t to) {
         Pair& p = pairs_[k];
         int expected = Queued;
         if (p.state.compare_exchange_strong(expected, Claimed)) {
-            p.outcome = CompareFileContents(HeldFile{held1_.get(), p.name1, p.path1}, p.size1,
-                                            HeldFile{held2_.get(), p.name2, p.path2}, p.size2, ctrlZ);
+            p.outcome = CompareFileContents(p.file1, p.size1, p.file2, p.size2, ctrlZ);
             {
                 const std::lock_guard<std::mutex> lock(mutex_);
                 p.state.store(Done);

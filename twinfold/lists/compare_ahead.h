@@ -65,7 +65,7 @@ private:
     struct Pair {
         int first = -1, second = -1;
         std::uint64_t size1 = 0, size2 = 0;
-        std::string name1, name2, path1, path2;
+        plat::FileAt file1, file2;
         std::atomic<int> state{0};
         CompareOutcome outcome;
     };

@@ -211,7 +211,7 @@ CompareOutcome CompareOpen(const Side& a, std::uint64_t sizeA, const Side& b, st
 
 }  // namespace
 
-CompareOutcome CompareFileContents(const HeldFile& first, std::uint64_t firstSize, const HeldFile& second,
+CompareOutcome CompareFileContents(const plat::FileAt& first, std::uint64_t firstSize, const plat::FileAt& second,
                                    std::uint64_t secondSize, bool ctrlZ) {
     plat::File a, b;
     const bool openA = a.OpenIn(first.dir, first.name, first.path, plat::File::Mode::ReadListed);
@@ -223,7 +223,7 @@ CompareOutcome CompareFileContents(const HeldFile& first, std::uint64_t firstSiz
 
 CompareOutcome CompareFileContents(const std::string& first, std::uint64_t firstSize, const std::string& second,
                                    std::uint64_t secondSize, bool ctrlZ) {
-    return CompareFileContents(HeldFile{nullptr, first, first}, firstSize, HeldFile{nullptr, second, second},
+    return CompareFileContents(plat::FileAt{nullptr, first, first}, firstSize, plat::FileAt{nullptr, second, second},
                                secondSize, ctrlZ);
 }
 

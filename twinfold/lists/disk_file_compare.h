@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/open_directory.h"
+#include "platform/file_system.h"
 
 enum CompareResult : int {
     ContentsEqual = 0,
@@ -38,11 +38,6 @@ CompareOutcome CompareFileContents(const std::string& first, std::uint64_t first
                                    std::uint64_t secondSize, bool ctrlZ);
 // The same, each file opened by its name in its directory held open (where
 // one is held: see platform/open_directory.h).
-struct HeldFile {
-    const plat::OpenDirectory* dir;
-    const std::string& name;
-    const std::string& path;
-};
-CompareOutcome CompareFileContents(const HeldFile& first, std::uint64_t firstSize, const HeldFile& second,
+CompareOutcome CompareFileContents(const plat::FileAt& first, std::uint64_t firstSize, const plat::FileAt& second,
                                    std::uint64_t secondSize, bool ctrlZ);
 CompareResult ReportCompare(const std::string& first, const std::string& second, const CompareOutcome& outcome);

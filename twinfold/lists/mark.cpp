@@ -127,9 +127,9 @@ void CompareInOrder(MatchType type, FileList& mine, int i, FileList& other, Part
     // The lists, and so their held directories, outlive the work.
     const plat::OpenDirectory* dirA = mine.HeldDirectory().get();
     const plat::OpenDirectory* dirB = other.HeldDirectory().get();
-    auto work = [=, &mine, &other, nameA = a.Name, nameB = b.Name] {
-        const CompareOutcome outcome = CompareFileContents(HeldFile{dirA, nameA, first}, sizeA,
-                                                           HeldFile{dirB, nameB, second}, sizeB, ctrlZ);
+    auto work = [=, &mine, &other, fileA = plat::FileAt{dirA, a.Name, first},
+                 fileB = plat::FileAt{dirB, b.Name, second}] {
+        const CompareOutcome outcome = CompareFileContents(fileA, sizeA, fileB, sizeB, ctrlZ);
         return Retirement([=, &mine, &other] {
             Apply(AfterBytes(type, ReportCompare(first, second, outcome)), mine, i, other, partner, partnerToo);
         });

@@ -17,7 +17,7 @@ constexpr std::uint64_t SmallPair = CompareBlockSize / 16;
 // walk compares in its turn, as a directory this large gives the workers
 // enough to do by itself.
 constexpr std::size_t MostPerList = 4096;
-constexpr std::size_t MostWaiting = 1 << 16;
+constexpr std::size_t MostWaiting = 1 << 14;
 // Pairs a worker takes at a time.
 constexpr std::size_t PairsPerTask = 8;
 

@@ -25,12 +25,14 @@ std::vector<std::string> SplitAtNul(std::string_view input) {
     }
 }
 
+// Every field: the bindings stop compiling when RunOptions gains one, so
+// neither this comparison nor CheckOptions below can silently leave a new
+// field out.
 bool Same(const RunOptions& a, const RunOptions& b) {
-    return a.Quiet == b.Quiet && a.Recurse == b.Recurse && a.SkipSubdirs == b.SkipSubdirs &&
-           a.RecurseSkips == b.RecurseSkips && a.Terminate == b.Terminate && a.CtrlZ == b.CtrlZ &&
-           a.Confirm == b.Confirm && a.Jobs == b.Jobs && a.ExcludeMasks == b.ExcludeMasks &&
-           a.Hidden == b.Hidden && a.DryRun == b.DryRun && a.Summary == b.Summary && a.Retries == b.Retries &&
-           std::memcmp(&a.PtoUse, &b.PtoUse, sizeof a.PtoUse) == 0;
+    const auto& [q1, r1, s1, rs1, p1, t1, z1, c1, j1, x1, h1, n1, sm1, w1] = a;
+    const auto& [q2, r2, s2, rs2, p2, t2, z2, c2, j2, x2, h2, n2, sm2, w2] = b;
+    return q1 == q2 && r1 == r2 && s1 == s2 && rs1 == rs2 && t1 == t2 && z1 == z2 && c1 == c2 && j1 == j2 &&
+           x1 == x2 && h1 == h2 && n1 == n2 && sm1 == sm2 && w1 == w2 && std::memcmp(&p1, &p2, sizeof p1) == 0;
 }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -9,25 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/faults/fault_runner.h"
-#include "tests/faults/trees.h"
-#include "tests/support/fixture.h"
-#include "tests/support/run.h"
+#include "tests/faults/question_case.h"
 
 namespace {
 
 using ft::Lines;
 
 using ft::HaltHeader;
-
-struct SpecialCase {
-    const char* name;
-    std::vector<std::string> args;  // after the side texts
-    std::string question;
-    std::string output;  // after the question has been answered
-    int exitCode;
-    bool keptHandled;  // kept.txt was copied
-};
 
 // Still there, as the special file it became: never deleted or followed.
 bool StillSpecial(const std::string& path) {
@@ -39,7 +27,7 @@ bool StillSpecial(const std::string& path) {
 
 TEST(SpecialSource, APipeOrDeviceInPlaceOfAListedSourceFailsItsOperationAtOnce) {
     if (!ft::CanAnswerLater()) GTEST_SKIP() << "no way to answer a question later here";
-    const std::vector<SpecialCase> cases = {
+    const std::vector<ft::QuestionCase> cases = {
         {"copy, /t", {"Copy1", "All1", "/c"}, "Copy file src/gone.txt? ",
          Lines({"Copying src/gone.txt to tgt/gone.txt", "ERROR: Unable to copy file src/gone.txt"}) + "\a" +
              Lines({HaltHeader, "  Copy error."}),
@@ -65,29 +53,9 @@ TEST(SpecialSource, APipeOrDeviceInPlaceOfAListedSourceFailsItsOperationAtOnce) 
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(kind.first) + ", " + c.name);
             ts::TempDir d;
-            ts::WriteFile(d / "src/gone.txt", "gone");
-            ts::WriteFile(d / "src/kept.txt", "kept");
-            ts::MakeDirs(d / "tgt");
-            std::vector<std::string> args = {"src/gone.txt;kept.txt", "tgt"};
-            args.insert(args.end(), c.args.begin(), c.args.end());
-
-            ft::Conversation run(ts::ProgramPath("TWINFOLD_EXE"), args, d.Path());
-            ASSERT_TRUE(run.WaitFor(c.question));
-            ASSERT_TRUE(ft::ReplaceWithSpecialFile(d / "src/gone.txt", kind.second));
-            run.Send("y\n");
-            if (c.keptHandled) {
-                ASSERT_TRUE(run.WaitFor("Copy file src/kept.txt? "));
-                run.Send("y\n");
-            }
-            const ft::Outcome r = run.Finish();
-
-            EXPECT_EQ(r.output, c.question + c.output);
-            EXPECT_EQ(r.exitCode, c.exitCode);
-            EXPECT_FALSE(ts::Exists(d / "tgt/gone.txt"));
-            EXPECT_TRUE(StillSpecial(d / "src/gone.txt"));
-            EXPECT_EQ(ts::Exists(d / "tgt/kept.txt"), c.keptHandled);
-            EXPECT_EQ(ts::ReadFile(d / "src/kept.txt"), "kept");
-            EXPECT_EQ(ft::TemporaryFilesUnder(d / "tgt"), std::vector<std::string>{});
+            const std::string gone = d / "src/gone.txt";
+            ft::RunAtTheQuestion(c, d, [&] { EXPECT_TRUE(ft::ReplaceWithSpecialFile(gone, kind.second)); });
+            EXPECT_TRUE(StillSpecial(gone));
         }
     }
 }

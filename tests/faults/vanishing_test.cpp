@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/faults/fault_runner.h"
+#include "tests/faults/question_case.h"
 #include "tests/faults/trees.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run.h"
@@ -19,18 +20,9 @@ using ft::Lines;
 
 using ft::HaltHeader;
 
-struct VanishCase {
-    const char* name;
-    std::vector<std::string> args;  // after the side texts
-    std::string question;
-    std::string output;  // after the question has been answered
-    int exitCode;
-    bool keptHandled;  // kept.txt was copied or moved
-};
-
 TEST(VanishingSource, ASourceDeletedBeforeItsTurnGivesTheOperationsError) {
     if (!ft::CanAnswerLater()) GTEST_SKIP() << "no way to answer a question later here";
-    const std::vector<VanishCase> cases = {
+    const std::vector<ft::QuestionCase> cases = {
         {"copy, /t", {"Copy1", "All1", "/c"}, "Copy file src/gone.txt? ",
          Lines({"Copying src/gone.txt to tgt/gone.txt", "Creating target directory tgt",
                 "Trying to create directory tgt", "ERROR: Unable to copy file src/gone.txt"}) +
@@ -50,28 +42,7 @@ TEST(VanishingSource, ASourceDeletedBeforeItsTurnGivesTheOperationsError) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ts::TempDir d;
-        ts::WriteFile(d / "src/gone.txt", "gone");
-        ts::WriteFile(d / "src/kept.txt", "kept");
-        ts::MakeDirs(d / "tgt");
-        std::vector<std::string> args = {"src/gone.txt;kept.txt", "tgt"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-
-        ft::Conversation run(ts::ProgramPath("TWINFOLD_EXE"), args, d.Path());
-        ASSERT_TRUE(run.WaitFor(c.question));
-        std::remove((d / "src/gone.txt").c_str());
-        run.Send("y\n");
-        if (c.keptHandled) {
-            ASSERT_TRUE(run.WaitFor("Copy file src/kept.txt? "));
-            run.Send("y\n");
-        }
-        const ft::Outcome r = run.Finish();
-
-        EXPECT_EQ(r.output, c.question + c.output);
-        EXPECT_EQ(r.exitCode, c.exitCode);
-        EXPECT_FALSE(ts::Exists(d / "tgt/gone.txt"));
-        EXPECT_EQ(ts::Exists(d / "tgt/kept.txt"), c.keptHandled);
-        EXPECT_TRUE(ts::Exists(d / "src/kept.txt"));
-        EXPECT_EQ(ft::TemporaryFilesUnder(d / "tgt"), std::vector<std::string>{});
+        ft::RunAtTheQuestion(c, d, [&] { std::remove((d / "src/gone.txt").c_str()); });
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 // Enough to keep every worker busy across a directory's small files, few
 // enough that the captured outcomes stay small: pieces of work, a batch
 // counting for each of its pieces.
-constexpr std::size_t MaxWaiting = 4096;
+constexpr std::size_t MaxWaiting = 2048;
 
 struct Slot {
     bool done = false;

@@ -11,7 +11,6 @@
 
 FileList::FileList(int columns) : NColumns(columns), ColumnWidth(80 / columns) {}
 
-
 void FileList::Delete() { RunAbort("FileList::Delete should not be called."); }
 
 void FileList::CopyTo(const std::string&) { RunAbort("FileList::CopyTo should not be called."); }

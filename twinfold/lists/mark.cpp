@@ -86,53 +86,42 @@ void Apply(Verdict v, FileList& mine, int i, FileList& other, int partner, Partn
     if (v == Verdict::MarkedWithPartner && partnerToo == PartnerToo::Yes) other.MarkEntry(partner);
 }
 
-// A comparison made ahead is taken in in its turn. One whose file could not
-// be read then is made again now: only now is what the run would read.
-void TakeInAhead(MatchType type, FileList& mine, int i, FileList& other, PartnerToo partnerToo,
-                 ComparesAhead& ahead) {
-    const FileInf& a = mine.Files[static_cast<std::size_t>(i)];
-    const int partner = a.Partner;
-    const FileInf& b = other.Files[static_cast<std::size_t>(partner)];
-    const std::string first = mine.MyPath + a.Name, second = other.MyPath + b.Name;
-    const auto sizeA = static_cast<std::uint64_t>(a.Size), sizeB = static_cast<std::uint64_t>(b.Size);
-    // No work writes these files: their directories were not touched since
-    // the comparison was asked for.
-    DoHere([=, &ahead, &mine, &other] {
-        return Retirement([=, &ahead, &mine, &other] {
-            CompareOutcome outcome = ahead.Outcome(i);
-            if (outcome.result == ContentsUnreadable)
-                outcome = CompareFileContents(first, sizeA, second, sizeB, Options().CtrlZ);
-            Apply(AfterBytes(type, ReportCompare(first, second, outcome)), mine, i, other, partner, partnerToo);
-        });
-    });
-}
-
-// The contents are compared on a worker; the lines of the comparison and the
-// verdict are taken in in the order of the pairs.
+// The contents are compared on a worker, or were compared ahead; the lines
+// of the comparison and the verdict are taken in in the order of the pairs.
 void CompareInOrder(MatchType type, FileList& mine, int i, FileList& other, PartnerToo partnerToo,
                     std::size_t perBatch, ComparesAhead* ahead) {
     const FileInf& a = mine.Files[static_cast<std::size_t>(i)];
     const int partner = a.Partner;
-    if (ahead && ahead->Take(i, partner)) {
-        TakeInAhead(type, mine, i, other, partnerToo, *ahead);
-        return;
-    }
     const FileInf& b = other.Files[static_cast<std::size_t>(partner)];
     const std::string first = mine.MyPath + a.Name, second = other.MyPath + b.Name;
     const auto sizeA = static_cast<std::uint64_t>(a.Size), sizeB = static_cast<std::uint64_t>(b.Size);
     const bool ctrlZ = Options().CtrlZ;
+    const auto takeIn = [=, &mine, &other](const CompareOutcome& outcome) {
+        Apply(AfterBytes(type, ReportCompare(first, second, outcome)), mine, i, other, partner, partnerToo);
+    };
+    if (ahead && ahead->Take(i, partner)) {
+        // No work writes these files: their directories were not touched
+        // since the comparison was asked for. One that met a file it could not
+        // read is made again now: only now is what the run would read.
+        DoHere([=] {
+            return Retirement([=] {
+                CompareOutcome outcome = ahead->Outcome(i);
+                if (outcome.result == ContentsUnreadable)
+                    outcome = CompareFileContents(first, sizeA, second, sizeB, ctrlZ);
+                takeIn(outcome);
+            });
+        });
+        return;
+    }
     // Small pairs go to the workers in batches: one costs less to compare
     // than to hand to a worker and back.
     const bool handOut = (sizeA < sizeB ? sizeA : sizeB) >= CompareBlockSize / 16;
     // The lists, and so their held directories, outlive the work.
-    const plat::OpenDirectory* dirA = mine.HeldDirectory().get();
-    const plat::OpenDirectory* dirB = other.HeldDirectory().get();
-    auto work = [=, &mine, &other, fileA = plat::FileAt{dirA, a.Name, first},
-                 fileB = plat::FileAt{dirB, b.Name, second}] {
+    const plat::FileAt fileA{mine.HeldDirectory().get(), a.Name, first};
+    const plat::FileAt fileB{other.HeldDirectory().get(), b.Name, second};
+    auto work = [=] {
         const CompareOutcome outcome = CompareFileContents(fileA, sizeA, fileB, sizeB, ctrlZ);
-        return Retirement([=, &mine, &other] {
-            Apply(AfterBytes(type, ReportCompare(first, second, outcome)), mine, i, other, partner, partnerToo);
-        });
+        return Retirement([=] { takeIn(outcome); });
     };
     const Effects reads{{PathKey(first), PathKey(second)}, {}, {}, {}};
     if (handOut) HandOut(work, reads);

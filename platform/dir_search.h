@@ -65,6 +65,9 @@ struct DirEntry {
     FileTime lastWrite;  // UTC, as the file system keeps it
     FileIdentity identity;  // POSIX: where a link leads, as size and time
     EntryState state = EntryState::Read;
+    // A link to a file (POSIX) or a file that is a reparse point (Windows):
+    // its data may be a file that stands elsewhere under another name.
+    bool throughLink = false;
 };
 
 class DirSearch {

@@ -101,8 +101,8 @@ enum class Look { Found, Vanished, Unreadable, Failed };
 // be followed (it leads nowhere, in a loop, or where the program may not
 // look) is there but unreadable; a name that cannot be looked at itself
 // fails the search, with errno.
-Look StatEntry(int dirFd, const char* name, unsigned char type, struct stat& st, bool& dirLink) {
-    dirLink = false;
+Look StatEntry(int dirFd, const char* name, unsigned char type, struct stat& st, bool& link, bool& dirLink) {
+    link = dirLink = false;
     if (type != DT_LNK && type != DT_UNKNOWN) {
         if (fstatat(dirFd, name, &st, 0) == 0) return Look::Found;
         return IsAbsent(errno) ? Look::Vanished : Look::Failed;
@@ -111,6 +111,7 @@ Look StatEntry(int dirFd, const char* name, unsigned char type, struct stat& st,
         return errno == ENOENT ? Look::Vanished : Look::Failed;
     if (!S_ISLNK(st.st_mode)) return Look::Found;
     if (fstatat(dirFd, name, &st, 0) != 0) return Look::Unreadable;
+    link = true;
     dirLink = S_ISDIR(st.st_mode);
     return Look::Found;
 }
@@ -201,8 +202,8 @@ bool DirSearch::Next(DirEntry& entry) {
             return true;
         }
         struct stat st;
-        bool dirLink = false;
-        switch (StatEntry(dirfd(impl_->dir), text, name.type, st, dirLink)) {
+        bool link = false, dirLink = false;
+        switch (StatEntry(dirfd(impl_->dir), text, name.type, st, link, dirLink)) {
             case Look::Found: break;
             case Look::Vanished: continue;
             case Look::Unreadable:
@@ -223,6 +224,7 @@ bool DirSearch::Next(DirEntry& entry) {
         entry.attributes = posix::AttributesOf(st, entry.name) | (dirLink ? AttrReparse : 0u);
         entry.lastWrite = posix::LastWriteOf(st);
         entry.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+        entry.throughLink = link && !dirLink;
         impl_->foundAny = true;
         return true;
     }

@@ -61,6 +61,7 @@ bool DirSearch::Next(DirEntry& entry) {
     // FILE_ATTRIBUTE_REPARSE_POINT is AttrReparse.
     entry.attributes = d.dwFileAttributes;
     entry.lastWrite = win32::FileTimeOf(d.ftLastWriteTime);
+    entry.throughLink = (entry.attributes & AttrReparse) && !(entry.attributes & AttrDirectory);
     return true;
 }
 

@@ -73,6 +73,8 @@ bool CanMountSmallFileSystem();
 bool CanMountExfatThroughFuse();
 // Directory links can be made and are seen as links by the program.
 bool HasDirectoryLinks();
+// Links to files can be made and are seen as links by the program.
+bool HasFileLinks();
 // The program reaches paths longer than the system's path limit.
 bool ReachesPathsOfAnyLength();
 // The longest path, in bytes, that a run can reach, or 0 for no limit. POSIX

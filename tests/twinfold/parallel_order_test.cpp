@@ -210,6 +210,24 @@ TEST_F(ParallelOrder, TheMarksTakeComparisonsMadeAhead) {
     EXPECT_EQ(made, 0u) << oneCounts;
 }
 
+// A file reached through a link may be one that the run rewrites under its
+// own name in a directory before: the pair of the link is taken in its turn,
+// as one thread takes it, and sees the file rewritten.
+TEST_F(ParallelOrder, AFileReachedThroughALinkIsReadAfterTheRunRewroteIt) {
+    if (!ts::HasFileLinks()) GTEST_SKIP() << "no links to files are seen here";
+    for (const char* copy : {"a", "b"}) {
+        const std::string c = copy;
+        for (int i = 0; i < 300; ++i) {
+            File(c + "/d1/s0/f" + std::to_string(i), Version("new", i));
+            File(c + "/d2/s0/f" + std::to_string(i), Version("old", i));
+        }
+        File(c + "/d2/s1/f", Version("new", 299));
+        ts::MakeDirs(P(c + "/d1/s1"));
+        std::filesystem::create_symlink("../../d2/s0/f299", ts::FsPath(P(c + "/d1/s1/f")));
+    }
+    ExpectSameAsOneThread({Rel("d1/"), "d2", "Copy1", "ByteMismatches", "/r"});
+}
+
 // Two runs copy into one directory at once, one of them a large file: the
 // clean-up of leftovers by the second run leaves the first run's temporary
 // alone, and both end with every file whole and nothing left over.

@@ -79,6 +79,20 @@ bool MissingIsEmpty(int side, FoundOn found) {
     return found != (side == 1 ? FoundOn::Side1 : FoundOn::Side2);
 }
 
+// A file reached through a link may be one that the run writes under
+// another name, which no declared effect shows: such a pair is taken as one
+// thread takes it, its lists read once all the work before it has ended,
+// and its own work ended before the walk goes on. True for such a pair.
+bool TakeInTurn(std::unique_ptr<FileList>& list1, std::unique_ptr<FileList>& list2, const std::string& t1,
+                const std::string& t2) {
+    if (!list1->HoldsLinks && !list2->HoldsLinks) return false;
+    if (!Workers()) return true;
+    SettleJobs();
+    list1 = MakeFileList(t1);
+    list2 = MakeFileList(t2);
+    return true;
+}
+
 }  // namespace
 
 void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDirs* top, FoundOn found) {
@@ -86,8 +100,9 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
     // A side not read ahead is read by a worker while this thread reads the
     // other.
     ReadSideAhead(t2);
-    const auto list1 = TakeList(t1);
-    const auto list2 = TakeList(t2);
+    auto list1 = TakeList(t1);
+    auto list2 = TakeList(t2);
+    const bool inTurn = TakeInTurn(list1, list2, t1, t2);
     if (found == FoundOn::Neither) {
         WarnOfMissingSide(*list1);
         WarnOfMissingSide(*list2);
@@ -107,6 +122,7 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
         for (const auto& m : plan.Modifiers) ApplyFileMarker(m, *list1, *list2);
     }
     ImplementAction(plan.Action, *list1, *list2);
+    if (inTurn) SettleJobs();
     NotePairDone();
     if (!Options().Recurse) return;
     // Only the subdirectories are needed from here on: memory follows the

@@ -110,6 +110,9 @@ public:
     // Files (nothing is known of them) and are never acted on.
     std::vector<std::string> UnreadableNames;
     ListRead ReadResult = ListRead::Complete;
+    // Some file of the list is reached through a link: its data may be a
+    // file that the run writes under another name.
+    bool HoldsLinks = false;
     // The byte comparisons made ahead toward the other list of the pair
     // (compare_ahead.h); this list is their one holder.
     std::shared_ptr<ComparesAhead> Ahead;

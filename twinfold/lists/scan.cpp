@@ -74,6 +74,7 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
         if (IsListed(entry)) {
             if (excluded) continue;
             list.Files.push_back(EntryFrom(entry));
+            list.HoldsLinks = list.HoldsLinks || entry.throughLink;
             continue;
         }
         literalDir = literalDir || ((entry.attributes & plat::AttrDirectory) && entry.name == literal);
@@ -118,6 +119,7 @@ bool Disk_FileList::OpenAs(const std::string& fileSet, DirectoryTest test) {
     UnreadableNames.clear();
     SubdirsSeen = false;
     ReadResult = ListRead::Complete;
+    HoldsLinks = false;
     bool first = true;
     for (const std::string& oneMask : SideElements(fileSet)) {
         std::optional<plat::DirSearch> search;

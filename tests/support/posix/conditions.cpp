@@ -68,6 +68,8 @@ bool CanBindMount() {
 
 bool HasDirectoryLinks() { return true; }
 
+bool HasFileLinks() { return true; }
+
 bool ReachesPathsOfAnyLength() { return true; }
 
 std::size_t HostPathLimit() { return 0; }

@@ -34,6 +34,9 @@ bool CanMountSmallFileSystem() { return false; }
 // reparse points is left to the POSIX link cases and the attribute tests.
 bool HasDirectoryLinks() { return false; }
 
+// Wine shows a host link to a file as the file itself, with no reparse point.
+bool HasFileLinks() { return false; }
+
 // The long form ("\\?\") past the short limit.
 bool ReachesPathsOfAnyLength() { return true; }
 

@@ -228,6 +228,23 @@ TEST_F(ParallelOrder, AFileReachedThroughALinkIsReadAfterTheRunRewroteIt) {
     ExpectSameAsOneThread({Rel("d1/"), "d2", "Copy1", "ByteMismatches", "/r"});
 }
 
+// The pairs of a control file may name one directory twice, once through a
+// link: the second pair reads what the first one wrote there.
+TEST_F(ParallelOrder, APairOfAControlFileSeesWhatTheOneBeforeWroteUnderAnotherName) {
+    if (!ts::HasDirectoryLinks()) GTEST_SKIP() << "no directory links can be made here";
+    for (const char* copy : {"a", "b"}) {
+        const std::string c = copy;
+        for (int i = 0; i < 300; ++i) {
+            File(c + "/src/f" + std::to_string(i), Version("new", i));
+            File(c + "/dst/f" + std::to_string(i), Version("old", i));
+            File(c + "/other/f" + std::to_string(i), Version("new", i));
+        }
+        std::filesystem::create_directory_symlink("dst", ts::FsPath(P(c + "/link")));
+        File(c + "/pairs.txt", "src/\tdst\nlink/\tother\n");
+    }
+    ExpectSameAsOneThread({"@pairs.txt", "Copy1", "ByteMismatches"});
+}
+
 // Two runs copy into one directory at once, one of them a large file: the
 // clean-up of leftovers by the second run leaves the first run's temporary
 // alone, and both end with every file whole and nothing left over.

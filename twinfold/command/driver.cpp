@@ -118,6 +118,10 @@ int TwinfoldMain(int argc, char** argv) {
     CompareAheadFor(PairsComparedBy(Plan().Modifiers));
     for (const auto& pair : Plan().Pairs) {
         RunTopLevelPair(pair);
+        // The next pair may reach the same files under other names (a link,
+        // a path through ".."), which no declared effect shows: it starts
+        // once this one's work has ended.
+        SettleJobs();
         DropReadAhead();
     }
     SettleJobs();

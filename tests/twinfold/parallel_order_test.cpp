@@ -35,6 +35,20 @@ protected:
         EXPECT_EQ(many.exitCode, one.exitCode) << words;
         EXPECT_EQ(Tree("b"), Tree("a")) << words;
     }
+    // A run with the counts of its read-ahead, as the run writes them to the
+    // file that TWINFOLD_READ_AHEAD_COUNTS names.
+    struct Counted {
+        ts::RunResult run;
+        std::string counts;
+    };
+    Counted RunCounting(const std::vector<std::string>& args) {
+        const std::string counts = P("counts.txt");
+        ts::SetEnvironment("TWINFOLD_READ_AHEAD_COUNTS", counts);
+        Counted c{Run(args), {}};
+        ts::SetEnvironment("TWINFOLD_READ_AHEAD_COUNTS", "");
+        c.counts = ts::ReadFile(counts);
+        return c;
+    }
 };
 
 std::string Version(const char* side, int i) {
@@ -157,13 +171,8 @@ TEST_F(ParallelOrder, TheWalkTakesListsReadAhead) {
             File("d1/" + name, "same");
             File("d2/" + name, "same");
         }
-    const std::string counts = P("counts.txt");
-    ts::SetEnvironment("TWINFOLD_READ_AHEAD_COUNTS", counts);
-    const auto many = Run({Rel("d1/"), "d2", "ListB", "Mismatches", "/r", "/j8"});
-    const std::string manyCounts = ts::ReadFile(counts);
-    const auto one = Run({Rel("d1/"), "d2", "ListB", "Mismatches", "/r", "/j1"});
-    const std::string oneCounts = ts::ReadFile(counts);
-    ts::SetEnvironment("TWINFOLD_READ_AHEAD_COUNTS", "");
+    const auto [many, manyCounts] = RunCounting({Rel("d1/"), "d2", "ListB", "Mismatches", "/r", "/j8"});
+    const auto [one, oneCounts] = RunCounting({Rel("d1/"), "d2", "ListB", "Mismatches", "/r", "/j1"});
     EXPECT_EQ(many.output, one.output);
     unsigned long hits = 0, misses = 0;
     ASSERT_EQ(std::sscanf(manyCounts.c_str(), "hits %lu misses %lu", &hits, &misses), 2) << manyCounts;
@@ -185,13 +194,8 @@ TEST_F(ParallelOrder, TheMarksTakeComparisonsMadeAhead) {
             File("d1/" + name, "same");
             File("d2/" + name, i == d % 3 ? "Same" : "same");
         }
-    const std::string counts = P("counts.txt");
-    ts::SetEnvironment("TWINFOLD_READ_AHEAD_COUNTS", counts);
-    const auto many = Run({Rel("d1/"), "d2", "ListB", "ByteMismatches", "/r", "/j8"});
-    const std::string manyCounts = ts::ReadFile(counts);
-    const auto one = Run({Rel("d1/"), "d2", "ListB", "ByteMismatches", "/r", "/j1"});
-    const std::string oneCounts = ts::ReadFile(counts);
-    ts::SetEnvironment("TWINFOLD_READ_AHEAD_COUNTS", "");
+    const auto [many, manyCounts] = RunCounting({Rel("d1/"), "d2", "ListB", "ByteMismatches", "/r", "/j8"});
+    const auto [one, oneCounts] = RunCounting({Rel("d1/"), "d2", "ListB", "ByteMismatches", "/r", "/j1"});
     EXPECT_EQ(many.output, one.output);
     EXPECT_EQ(many.exitCode, 0);
     int comparisons = 0;

@@ -37,17 +37,10 @@ bool TakeLock(plat::FileLock& lock) {
     return true;
 }
 
-// The counter must leave room for the task number in 16 bits.
 bool TakeTaskNumber(RunState& state) {
-    const auto read = ReadCounter();
-    if (!read) return false;
-    const std::int16_t counter = *read;
-    if (counter < 0 || counter > 32766) {
-        PrintLine("ERROR: Task counter " + std::to_string(counter) +
-                  " in TaskList.Dat file is outside 0 to 32766.");
-        return false;
-    }
-    state.taskNumber = static_cast<std::int16_t>(counter + 1);
+    const auto counter = ReadCounter();
+    if (!counter) return false;
+    state.taskNumber = static_cast<std::int16_t>(*counter + 1);
     return true;
 }
 

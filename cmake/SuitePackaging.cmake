@@ -16,6 +16,14 @@ if(WIN32)
 else()
   include(GNUInstallDirs)
   install(TARGETS ${SUITE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The compiler's notes (.comment, .note) go too: a package carries no
+  # section that nothing reads.
+  if(CMAKE_OBJCOPY AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    foreach(program IN LISTS SUITE_PROGRAMS)
+      install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\" COMMAND_ERROR_IS_FATAL ANY)")
+    endforeach()
+  endif()
   set(SUITE_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/twinfold-suite)
   install(FILES README.md DESTINATION ${SUITE_DOC_DIR})
   install(FILES COPYRIGHT DESTINATION ${SUITE_DOC_DIR} RENAME copyright)

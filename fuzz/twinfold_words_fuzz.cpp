@@ -112,10 +112,13 @@ bool Act(const std::string& action, FileList& one, FileList& two, std::string_vi
         fuzz::Check(IsActionHalt(h.message, action), "a bad action word halts with an action message", input);
         return false;
     }
-    fuzz::Check(std::string_view("12Bb").find(ActionSuffix) != std::string_view::npos,
-                "a carried-out action leaves its side suffix", input);
+    fuzz::Check(ActionSides(action) != '\0' && std::string_view("12Bb").find(ActionSides(action)) != std::string_view::npos,
+                "a carried-out action names the sides the walk takes", input);
     fuzz::Check(Calls().size() <= 2, "an action runs at most one operation per side", input);
+    const char sides = ActionSides(action);
     for (const Call& c : Calls()) {
+        fuzz::Check(sides == 'B' || sides == 'b' || (c.list == &one) == (sides == '1'),
+                    "an action acts only on the sides the walk takes", input);
         const FileList& other = c.list == &one ? two : one;
         // A delete acts on its own list alone; copies and moves go to the other.
         const bool toward = c.operation == "Delete" ? c.argument.empty() : c.argument == other.MyPath;
@@ -220,7 +223,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string action = words.back();
     words.pop_back();
     Calls().clear();
-    ActionSuffix = ' ';
     RecordingList one("one"), two("two");
     try {
         ApplyMarkers(words, one, two, input);

@@ -183,6 +183,25 @@ TEST_F(ParallelOrder, TheWalkTakesListsReadAhead) {
     EXPECT_EQ(hits + misses, 0u) << oneCounts;
 }
 
+// The lists of the first subdirectory pair, the top pair's included, are
+// read by the workers while the pair's own files are marked, so the walk
+// finds them read when it goes down.
+TEST_F(ParallelOrder, TheFirstPairsSubdirectoriesAreReadWhileItsFilesAreMarked) {
+    const std::string block(32 * 1024, 'x');
+    for (int i = 0; i < 300; ++i) {
+        File("d1/f" + std::to_string(i) + ".dat", block);
+        File("d2/f" + std::to_string(i) + ".dat", block);
+    }
+    File("d1/s/f.dat", "one");
+    File("d2/s/f.dat", "two");
+    const auto [many, counts] = RunCounting({Rel("d1/"), "d2", "ListB", "ByteMismatches", "/r", "/q", "/j8"});
+    EXPECT_EQ(many.exitCode, 0);
+    unsigned long done = 0;
+    const char* format = "hits %*lu misses %*lu compared ahead %*lu taken %*lu done before taken %lu";
+    ASSERT_EQ(std::sscanf(counts.c_str(), format, &done), 1) << counts;
+    EXPECT_GE(done, 2u) << counts;
+}
+
 // The byte comparisons of the pairs below the top are mostly made ahead by
 // the workers, and the marks take them in their turn; a run on one thread
 // makes none ahead, and prints the same lines. (Where a file open for reading

@@ -1,6 +1,7 @@
 #include "twinfold/command/actions.h"
 
 #include <initializer_list>
+#include <string_view>
 
 #include "twinfold/base/halt.h"
 #include "twinfold/base/text_helpers.h"
@@ -47,22 +48,29 @@ void ImplementAction(const std::string& w, FileList& list1, FileList& list2) {
     const std::string base = w.empty() ? w : w.substr(0, w.size() - 1);
     switch (suffix) {
     case '1':
-        ActionSuffix = suffix;
         ActOf(base, list1, list2);
         break;
     case '2':
-        ActionSuffix = suffix;
         ActOf(base, list2, list1);
         break;
     case 'B':
     case 'b':
-        ActionSuffix = suffix;
         ActOf(base, list1, list2);
         ActOf(base, list2, list1);
         break;
     default:
         RunAbort3("Action ", w, " does not end in 1, 2, or B.");
     }
+}
+
+char ActionSides(const std::string& w) {
+    if (EqualsEither(w, "Update1", "Up1")) return '2';
+    if (EqualsEither(w, "Update2", "Up2")) return '1';
+    if (EqualsAnyOf5(w, "UpdateB", "Synchronize", "Synch", "Sync", "Syn")) return 'B';
+    // Each side of a mirror holds what the other lacks.
+    if (MirrorTarget(w)) return 'B';
+    const char suffix = w.empty() ? '\0' : w.back();
+    return std::string_view("12Bb").find(suffix) != std::string_view::npos ? suffix : '\0';
 }
 
 bool IsListing(const std::string& w) { return !w.empty() && EqualNoCase(w.substr(0, w.size() - 1), "List"); }

@@ -16,3 +16,8 @@ void ImplementAction(const std::string& action, FileList& list1, FileList& list2
 bool MissingSideIsEmpty(const std::string& action, int side);
 // Whether the action word is a listing ("List" and a suffix).
 bool IsListing(const std::string& action);
+// The sides whose subdirectories the walk takes under this action word: the
+// suffix ('1', '2', 'B' or 'b') of the simple actions it carries out, known
+// from the word alone; '\0' for a word that is no action (carrying it out
+// halts).
+char ActionSides(const std::string& action);

@@ -94,14 +94,13 @@ void ShowReadAheadCounts() {
     const ReadAheadCounts c = CountReadAhead();
     const ComparedAheadCounts compared = CountComparedAhead();
     std::ofstream(path) << "hits " << c.hits << " misses " << c.misses << " compared ahead " << compared.made
-                        << " taken " << compared.taken << "\n";
+                        << " taken " << compared.taken << " done before taken " << c.done << "\n";
 }
 
 }  // namespace
 
 int TwinfoldMain(int argc, char** argv) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    ActionSuffix = ' ';
     Options().Quiet = false;
     const std::vector<std::string> args = plat::UsualArguments(argc, argv);
     if (args.empty()) ShowUsage();

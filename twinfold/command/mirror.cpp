@@ -75,8 +75,6 @@ void Mirror(int target, FileList& list1, FileList& list2) {
     other.SetAllMarks(0);
     other.Mark(Only, source, PartnerToo::No);
     ActOf("Delete", other, source);
-    // Each side holds what the other lacks: the walk takes both.
-    ActionSuffix = 'B';
 }
 
 bool PrepareMirrorPair(int target, const FileList& list1, const FileList& list2, FoundOn found) {

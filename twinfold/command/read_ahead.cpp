@@ -43,8 +43,10 @@ struct Request {
 std::mutex requestsMutex;
 std::map<std::string, Request> requests;
 
-std::unique_ptr<FileList> Wait(Reading& r) {
+// wasDone: whether the list was read before the walk came to take it.
+std::unique_ptr<FileList> Wait(Reading& r, bool& wasDone) {
     std::unique_lock<std::mutex> lock(r.mutex);
+    wasDone = r.done;
     r.ready.wait(lock, [&] { return r.done; });
     return std::move(r.list);
 }
@@ -226,7 +228,7 @@ void ReadSideAhead(const std::string& fileSet) {
 
 namespace {
 
-std::atomic<std::uint64_t> hits{0}, misses{0};
+std::atomic<std::uint64_t> hits{0}, misses{0}, done{0};
 
 // Read on the run's thread once the copies into its directories have ended.
 // No lock is held here: the read may halt.
@@ -256,16 +258,18 @@ std::unique_ptr<FileList> TakeList(const std::string& fileSet) {
         if (request) ++misses;
         return ReadNow(fileSet);
     }
-    std::unique_ptr<FileList> list = Wait(*request->reading);
+    bool wasDone = false;
+    std::unique_ptr<FileList> list = Wait(*request->reading, wasDone);
     if (TouchedSince(list->MyPath, request->clock)) {
         ++misses;
         return ReadNow(fileSet);
     }
     ++hits;
+    if (wasDone) ++done;
     return list;
 }
 
-ReadAheadCounts CountReadAhead() { return ReadAheadCounts{hits.load(), misses.load()}; }
+ReadAheadCounts CountReadAhead() { return ReadAheadCounts{hits.load(), misses.load(), done.load()}; }
 
 void ForgetList(const std::string& fileSet) {
     const std::lock_guard<std::mutex> lock(requestsMutex);

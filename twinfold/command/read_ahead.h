@@ -30,8 +30,9 @@
 // - ChildSideText(dir, name, childFiles): the side text of the subdirectory
 //   name of a list's directory dir (MyPath), as the walk and the read-ahead
 //   both make it: a text read ahead is found only under the same bytes.
-// - CountReadAhead(): how many lists TakeList took as read ahead (hits), and
-//   how many it read again although they were asked for (misses).
+// - CountReadAhead(): how many lists TakeList took as read ahead (hits), how
+//   many of those were read before the walk came to them (done), and how
+//   many it read again although they were asked for (misses).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -55,6 +56,6 @@ void ForgetList(const std::string& fileSet);
 void ForgetUnder(const std::string& dir);
 void DropReadAhead();
 struct ReadAheadCounts {
-    std::uint64_t hits, misses;
+    std::uint64_t hits, misses, done;
 };
 ReadAheadCounts CountReadAhead();

@@ -27,11 +27,12 @@ namespace {
 // Subdirectory pairs whose lists are read ahead of the one being processed.
 constexpr std::size_t ReadAheadPairs = 8;
 
-// The side whose subdirectories the walk takes (every pair carries out the
-// same action); 0 when the walk scans both.
+// The side whose subdirectories the walk takes first (every pair carries out
+// the same action); 0 for a word that is no action.
 int ScanSide() {
-    if (ActionSuffix == '1' || ActionSuffix == 'B' || ActionSuffix == 'b') return 1;
-    return ActionSuffix == '2' ? 2 : 0;
+    const char sides = ActionSides(Plan().Action);
+    if (sides == '1' || sides == 'B' || sides == 'b') return 1;
+    return sides == '2' ? 2 : 0;
 }
 
 // The first subdirectory pairs of a pair are read while its own files are
@@ -137,7 +138,8 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
         top = &*own;
     }
     const std::string childFiles = ChildFileSet(t1, *list1);
-    if (ActionSuffix == '1' || ActionSuffix == 'B' || ActionSuffix == 'b') {
+    const char sides = ActionSides(plan.Action);
+    if (sides == '1' || sides == 'B' || sides == 'b') {
         // A side that could not be read for its subdirectories ends the walk
         // of this pair: the other side's scan would take its pairs for done.
         if (!RecurseSubdirs(*list1, *list1, *list2, childFiles, *top)) return;
@@ -145,8 +147,8 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
             (mirror == 1 && RemovesMirroredDir(mirror, *list1, *list2, found)))
             RemoveSideDir(*list1);
     }
-    if (ActionSuffix == '2' || ActionSuffix == 'B' || ActionSuffix == 'b') {
-        const bool side1Scanned = ActionSuffix != '2';
+    if (sides == '2' || sides == 'B' || sides == 'b') {
+        const bool side1Scanned = sides != '2';
         if (RecurseSubdirs(*list2, *list1, *list2, childFiles, *top,
                            side1Scanned ? CommonSubdirs::Skip : CommonSubdirs::Process) &&
             (EqualsEither(plan.Action, "Del2", "DelB") ||

@@ -4,7 +4,6 @@
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/lists/file_list.h"
 
-char ActionSuffix = ' ';
 
 void ActOf(const std::string& b, FileList& acting, FileList& other) {
     if (EqualNoCase(b, "List")) {

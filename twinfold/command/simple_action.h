@@ -5,9 +5,5 @@
 
 class FileList;
 
-// The side suffix ("1", "2", "B" or "b") of the simple action last carried
-// out; the driver recurses into the sides it names. A blank before the first.
-extern char ActionSuffix;
-
 // One simple base word, the acting list toward the other.
 void ActOf(const std::string& base, FileList& acting, FileList& other);

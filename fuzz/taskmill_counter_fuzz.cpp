@@ -1,7 +1,8 @@
 // Taskmill's counter: the input is "TaskList.Dat". The counter is the first
 // word after any blanks and line ends, ended by a blank, a line end or a
 // Ctrl-Z, read as a whole number; no word at all is 0; a UTF-8 byte-order
-// mark is skipped and a UTF-16 one refused.
+// mark is skipped and a UTF-16 one refused; a number outside 0 to 32766 is
+// refused before it is cut to 16 bits.
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -23,7 +24,9 @@ std::optional<std::int16_t> Expected(std::string_view text) {
     while (end < text.size() && !IsBlank(text[end]) && text[end] != '\x1a') ++end;
     if (end == i) return 0;
     if (end - i > rt::MaxText) return std::nullopt;
-    return taskmill::ReadWholeNumber(text.substr(i, end - i));
+    const auto number = taskmill::ParseWholeNumber(text.substr(i, end - i));
+    if (!number || *number < 0 || *number > taskmill::MaxCounter) return std::nullopt;
+    return static_cast<std::int16_t>(*number);
 }
 
 }  // namespace

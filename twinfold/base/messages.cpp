@@ -7,6 +7,7 @@
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/run_totals.h"
+#include "twinfold/base/run_thread.h"
 #include "twinfold/base/text_helpers.h"
 
 // A console shows each line as it ends; a file or pipe takes the output in
@@ -48,6 +49,7 @@ void Print(const std::string& text) {
 
 // A retirement prints in its own place.
 void PrintInOrder(std::string text) {
+    RunThreadOnly("PrintInOrder");
     if (Retiring()) {
         Print(text);
         return;

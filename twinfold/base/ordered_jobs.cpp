@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "twinfold/base/run_options.h"
+#include "twinfold/base/run_thread.h"
 #include "twinfold/base/work_pool.h"
 
 namespace {
@@ -148,6 +149,7 @@ void HandOutBatch() {
 }  // namespace
 
 void HandOut(std::function<Retirement()> work, Effects effects, std::size_t key) {
+    RunThreadOnly("HandOut");
     WorkPool* pool = Workers();
     if (!pool) {
         DoHere(work);
@@ -159,6 +161,7 @@ void HandOut(std::function<Retirement()> work, Effects effects, std::size_t key)
 
 void HandOutSmall(std::function<Retirement()> work, const Effects& effects, std::size_t weight, std::size_t most,
                   std::size_t key) {
+    RunThreadOnly("HandOutSmall");
     if (!Workers()) {
         DoHere(work);
         return;
@@ -180,6 +183,7 @@ void WorkFailed(MayEndRun ends) {
 }
 
 void WaitForEffects(const Effects& effects, Removes removes) {
+    RunThreadOnly("WaitForEffects");
     WorkPool* pool = Workers();
     if (retiring || !pool) return;
     // Under "/t" any work before may end the run before this action takes
@@ -194,6 +198,7 @@ void WaitForEffects(const Effects& effects, Removes removes) {
 }
 
 void DoHere(const std::function<Retirement()>& work, const Effects& effects) {
+    RunThreadOnly("DoHere");
     if (Workers()) {
         HandOutBatch();
         if (!effects.Empty()) WaitForEffects(effects);
@@ -210,6 +215,7 @@ void DoHere(const std::function<Retirement()>& work, const Effects& effects) {
 }
 
 void SettleJobs() {
+    RunThreadOnly("SettleJobs");
     if (retiring) return;
     if (Workers()) HandOutBatch();
     while (!waiting.empty()) RetireOldest();

@@ -12,6 +12,7 @@
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/text_helpers.h"
+#include "twinfold/base/run_thread.h"
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/compare_ahead.h"
 #include "twinfold/lists/dir_touches.h"
@@ -245,6 +246,7 @@ std::unique_ptr<FileList> ReadNow(const std::string& fileSet) {
 }  // namespace
 
 std::unique_ptr<FileList> TakeList(const std::string& fileSet) {
+    RunThreadOnly("TakeList");
     std::optional<Request> request;
     {
         const std::lock_guard<std::mutex> lock(requestsMutex);

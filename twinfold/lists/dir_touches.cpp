@@ -4,6 +4,7 @@
 
 #include "platform/path.h"
 #include "platform/unicode_case.h"
+#include "twinfold/base/run_thread.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ struct Touches {
     int workOut = 0;
 };
 
-std::uint64_t clock = 0;
+std::uint64_t touchClock = 0;
 std::uint64_t made = 0;
 std::unordered_map<std::string, Touches> byDir;
 
@@ -36,19 +37,24 @@ std::string PathKey(std::string_view path) {
     return foldCase ? plat::FoldNameCase(key) : key;
 }
 
-std::uint64_t TouchClock() { return clock; }
+std::uint64_t TouchClock() { return touchClock; }
 
-void NoteTouched(const std::string& dir) { byDir[Key(dir)].last = ++clock; }
+void NoteTouched(const std::string& dir) {
+    RunThreadOnly("NoteTouched");
+    byDir[Key(dir)].last = ++touchClock;
+}
 
 void NoteWorkInto(const std::string& dir) {
+    RunThreadOnly("NoteWorkInto");
     Touches& t = byDir[Key(dir)];
-    t.last = ++clock;
+    t.last = ++touchClock;
     ++t.workOut;
 }
 
 void NoteWorkDone(const std::string& dir) {
+    RunThreadOnly("NoteWorkDone");
     Touches& t = byDir[Key(dir)];
-    t.last = ++clock;
+    t.last = ++touchClock;
     --t.workOut;
 }
 

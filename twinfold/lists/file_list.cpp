@@ -7,6 +7,7 @@
 #include "platform/processors.h"
 #include "platform/text_encoding.h"
 #include "twinfold/base/halt.h"
+#include "twinfold/base/run_thread.h"
 #include "twinfold/lists/name_key.h"
 
 FileList::FileList(int columns) : NColumns(columns), ColumnWidth(80 / columns) {}
@@ -145,6 +146,7 @@ const FileInf* FileList::PartnerOf(const FileInf& entry) const {
 Disk_FileList::Disk_FileList(const std::string& fileSet) : FileList(4) { Open(fileSet); }
 
 std::unique_ptr<FileList> MakeFileList(const std::string& fileSet) {
+    RunThreadOnly("MakeFileList");
     if (fileSet.size() >= 2 && fileSet[1] == '@') RunAbort("Packed file lists not implemented.");
     return std::make_unique<Disk_FileList>(fileSet);
 }

@@ -46,6 +46,13 @@ bool Is(const std::string& arg, const char* word) {
 
 bool Begins(const std::string& arg, const char* prefix) { return arg.rfind(prefix, 0) == 0; }
 
+// The switches that take a value are taken in either case.
+bool BeginsNoCase(const std::string& arg, const char* prefix) {
+    std::string head = arg.substr(0, std::strlen(prefix));
+    for (char& c : head) c = Lower(c);
+    return head == prefix;
+}
+
 bool AllDigits(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -63,9 +70,16 @@ struct Expected {
     std::vector<std::string> markers;
 };
 
-// "/j" (workers) or "/w" (retries) and one to three digits.
-bool IsNumber(const std::string& a, const char* prefix) {
-    return a.size() >= 3 && a.size() <= 5 && Begins(a, prefix) && AllDigits(a.substr(2));
+// The digits after "/j" (workers), or after "/w" or "/w:" (retries).
+std::string CountText(const std::string& a) { return a.substr(Is(a.substr(0, 3), "/w:") ? 3 : 2); }
+
+// One to three digits.
+bool IsCount(const std::string& text) { return text.size() <= 3 && AllDigits(text); }
+
+// A switch that takes a value, given another: the run halts.
+bool Refused(const std::string& a) {
+    return (BeginsNoCase(a, "/j") && !IsCount(a.substr(2))) || (BeginsNoCase(a, "/w") && !IsCount(CountText(a))) ||
+           Is(a, "/x") || (BeginsNoCase(a, "/log") && !(BeginsNoCase(a, "/log:") && a.size() > 5));
 }
 
 // "/x" followed by masks separated by ";"; empty masks name nothing.
@@ -86,7 +100,7 @@ bool TakeSwitch(const std::string& a, Expected& e) {
     if (Is(a, "/q")) e.quiet = true;
     else if (Is(a, "/r")) e.recurse = true, e.skipSubdirs = false;
     else if (Begins(a, "/r")) e.recurse = true, e.skipSubdirs = true, e.recurseSkips = a.substr(2);
-    else if (IsNumber(a, "/j")) e.jobs = static_cast<unsigned>(std::atoi(a.c_str() + 2));
+    else if (BeginsNoCase(a, "/j")) e.jobs = static_cast<unsigned>(std::atoi(CountText(a).c_str()));
     else if (Begins(a, "/p")) e.anyP = true, e.lastP = a.substr(2);
     else if (Is(a, "/nr")) e.recurse = false;
     else if (Is(a, "/t")) e.terminate = true;
@@ -95,12 +109,12 @@ bool TakeSwitch(const std::string& a, Expected& e) {
     else if (Is(a, "/nctrlz")) e.ctrlz = false;
     else if (Is(a, "/c")) e.confirm = true;
     else if (Is(a, "/nc")) e.confirm = false;
-    else if (Begins(a, "/x") && a.size() > 2) AddMasks(a.substr(2), e.excludeMasks);
+    else if (BeginsNoCase(a, "/x")) AddMasks(a.substr(2), e.excludeMasks);
     else if (Is(a, "/h")) e.hidden = true;
-    else if (Begins(a, "/log:") && a.size() > 5) e.logFile = a.substr(5);
+    else if (BeginsNoCase(a, "/log:")) e.logFile = a.substr(5);
     else if (Is(a, "/n")) e.dryRun = true;
     else if (Is(a, "/s")) e.summary = true;
-    else if (IsNumber(a, "/w")) e.retries = static_cast<unsigned>(std::atoi(a.c_str() + 2));
+    else if (BeginsNoCase(a, "/w")) e.retries = static_cast<unsigned>(std::atoi(CountText(a).c_str()));
     else return false;
     return true;
 }
@@ -108,8 +122,14 @@ bool TakeSwitch(const std::string& a, Expected& e) {
 Expected ExpectedAfter(const std::vector<std::string>& args, std::size_t first) {
     Expected e;
     for (std::size_t i = first; i < args.size(); ++i)
-        if (!TakeSwitch(args[i], e)) e.markers.push_back(args[i]);
+        if (!Refused(args[i]) && !TakeSwitch(args[i], e)) e.markers.push_back(args[i]);
     return e;
+}
+
+bool AnyRefused(const std::vector<std::string>& args, std::size_t first) {
+    for (std::size_t i = first; i < args.size(); ++i)
+        if (Refused(args[i])) return true;
+    return false;
 }
 
 // The probability where the text after "/p" is plain enough to read by eye:
@@ -128,7 +148,15 @@ void CheckSwitches(const std::vector<std::string>& args, std::string_view input)
     for (const auto& arg : args) {
         Options() = RunOptions{};
         const RunOptions before = Options();
-        const bool isSwitch = ParseSwitch(arg);
+        bool isSwitch = false;
+        try {
+            isSwitch = ParseSwitch(arg);
+        } catch (const fuzz::Halted& h) {
+            fuzz::Check(Refused(arg) && h.message == BadSwitchValue(arg) && Begins(h.message, ("Switch " + arg + " ").c_str()),
+                        "a switch halts on a value it does not take, naming itself", input);
+            continue;
+        }
+        fuzz::Check(!Refused(arg), "a switch given a value it does not take halts", input);
         if (arg.empty() || arg[0] != '/')
             fuzz::Check(!isSwitch, "ParseSwitch refuses an argument not starting with /", input);
         if (!isSwitch)
@@ -167,12 +195,17 @@ void CheckDirectForm(const std::vector<std::string>& args, std::string_view inpu
     try {
         ReadDirectArgs(args);
     } catch (const fuzz::Halted& h) {
-        fuzz::Check(args.size() < 3, "only too few arguments halt while they are read", input);
+        if (args.size() >= 3) {
+            fuzz::Check(AnyRefused(args, 3) && Begins(h.message, "Switch "),
+                        "only too few arguments and a switch's bad value halt while they are read", input);
+            return;
+        }
         fuzz::Check(h.message == "    or with:  Twinfold  @ControlFile  Action  [FileMarkers]",
                     "too few arguments halt with the usage text", input);
         return;
     }
     fuzz::Check(args.size() >= 3, "too few arguments halt", input);
+    fuzz::Check(!AnyRefused(args, 3), "a switch's bad value halts", input);
     const RunPlan& plan = Plan();
     fuzz::Check(plan.NPairs() == 1 && plan.Pairs[0].Dir1Str == args[0] &&
                     plan.Pairs[0].Dir2Str == args[1] && plan.Action == args[2],

@@ -31,6 +31,12 @@ bool StderrIsConsole();
 // Writes UTF-8 text to standard error at once, unbuffered; a console shows
 // every character. False when it could not be written.
 bool WriteToStderr(std::string_view text);
+// Shows the text (one row, no line end) on the console of standard error
+// from the start of the cursor's row, with everything from there to the end
+// of the screen cleared, and leaves the cursor at the row's start: nothing of
+// a longer text drawn there before stays, nor of one that a console made
+// narrower has wrapped onto the rows below. False when it could not be written.
+bool RedrawStderrRow(std::string_view text);
 // The width in characters of the console that standard error shows on, or 0
 // when it is no console or does not say.
 int StderrColumns();

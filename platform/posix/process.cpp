@@ -48,6 +48,14 @@ bool WriteToStderr(std::string_view text) {
     return true;
 }
 
+bool RedrawStderrRow(std::string_view text) {
+    // Carriage return, erase to the end of the screen: every terminal of today knows them.
+    std::string row = "\r\x1b[J";
+    row.append(text);
+    row += '\r';
+    return WriteToStderr(row);
+}
+
 int StderrColumns() {
     struct winsize size {};
     if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;

@@ -72,6 +72,22 @@ bool WriteToStderr(std::string_view text) {
     return true;
 }
 
+bool RedrawStderrRow(std::string_view text) {
+    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(err, &info)) return WriteToStderr(std::string(text) + "\r");
+    const COORD start = {0, info.dwCursorPosition.Y};
+    const SHORT rows = info.srWindow.Bottom >= start.Y ? static_cast<SHORT>(info.srWindow.Bottom - start.Y + 1) : 1;
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(rows);
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(err, L' ', cells, start, &done);
+    FillConsoleOutputAttribute(err, info.wAttributes, cells, start, &done);
+    SetConsoleCursorPosition(err, start);
+    const bool written = text.empty() || WriteToStderr(text);
+    SetConsoleCursorPosition(err, start);
+    return written;
+}
+
 int StderrColumns() {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info)) return 0;

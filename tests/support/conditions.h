@@ -32,6 +32,8 @@ inline bool CanRedirectInBatchFiles() { return HasCommandInterpreter(); }
 // system compares them: for every letter ("\xC3\x84x.txt" and
 // "\xC3\xA4x.txt" are one name). On POSIX they are two files.
 inline bool NamesIgnoreCase() { return IsWindowsBuild(); }
+// A backslash separates path components, as a slash does.
+inline bool BackslashSeparatesPaths() { return IsWindowsBuild(); }
 // A file can carry a hidden attribute apart from its name (Windows).
 inline bool HasHiddenAttribute() { return IsWindowsBuild(); }
 // A tree can hold pipes (FIFOs) and links to devices such as /dev/zero, and

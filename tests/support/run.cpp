@@ -43,7 +43,7 @@ std::vector<std::string> WithPassSwitches(const std::string& program, std::vecto
     const std::size_t beforeSwitches = args[0].rfind('@', 0) == 0 ? 2 : 3;
     if (args.size() < beforeSwitches) return args;
     for (const std::string& a : args)
-        if (a.rfind("/j", 0) == 0) return args;
+        if (a.size() >= 2 && a[0] == '/' && (a[1] == 'j' || a[1] == 'J')) return args;
     for (const std::string& s : PassSwitches()) args.push_back(s);
     return args;
 }

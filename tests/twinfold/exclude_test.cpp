@@ -74,13 +74,11 @@ TEST_F(Exclude, ExcludedNamesAreInNeitherListAndTheirDirectoriesAreNotVisited) {
     EXPECT_EQ(r.output, Out(Listing(heading("one/"), {"a.txt"}) + Listing(heading("two/"), {"y.txt"}) +
                             Listing(heading("one/sub/"), {"b.txt"})));
     EXPECT_EQ(r.exitCode, 0);
-    // A mask that matches nothing leaves the lists whole; "/x" alone is no switch.
+    // A mask that matches nothing leaves the lists whole; "/x" alone takes no mask.
     const auto all = Run({Rel("one/"), "two", "List1", "All1", "/x*.none;"});
     EXPECT_EQ(all.output, Out(Listing(heading("one/"), InSearchOrder(P("one"), {"a.txt", "a.tmp", "Thumbs.db"}))));
     EXPECT_EQ(Run({Rel("one/"), "two", "List1", "All1", "/x"}).output,
-              Out(Halt("FileMarker /x does not end in 1, 2, or B.")));
-    EXPECT_EQ(Run({Rel("one/"), "two", "List1", "All1", "/X*.tmp"}).output,
-              Out(Halt("FileMarker /X*.tmp does not end in 1, 2, or B.")));
+              Out(Halt("Switch /x not understood: exclusions take one or more masks.")));
 }
 
 }  // namespace

@@ -86,9 +86,9 @@ TEST_F(Log, ALogThatCannotBeOpenedHaltsTheRunBeforeAnythingIsDone) {
         EXPECT_EQ(r.exitCode, 1) << name;
         EXPECT_EQ(Tree(), was) << name;
     }
-    // "/log:" without a name is no switch, as before.
+    // "/log:" without a name names no log.
     EXPECT_EQ(Run({Rel("one/"), "two", "Update2", "/log:"}).output,
-              Out(Halt("FileMarker /log: does not end in 1, 2, or B.")));
+              Out(Halt("Switch /log: not understood: the log takes a colon and a file name.")));
     EXPECT_EQ(Tree(), was);
 }
 

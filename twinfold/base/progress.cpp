@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <iostream>
 #include <list>
 #include <mutex>
@@ -11,6 +10,7 @@
 #include "platform/copy_watch.h"
 #include "platform/process.h"
 #include "twinfold/base/messages.h"
+#include "twinfold/base/progress_line.h"
 #include "twinfold/base/run_options.h"
 
 namespace {
@@ -32,7 +32,7 @@ struct Progress {
     bool midLine = false;
     Clock::time_point lastDraw = Clock::now();
     std::uint64_t pairs = 0;
-    std::size_t drawnWidth = 0;
+    bool drawn = false;
     std::list<Flight> flights;
 };
 
@@ -44,49 +44,29 @@ Progress& State() {
 
 thread_local Flight* ownFlight = nullptr;
 
-std::size_t CharacterCount(const std::string& text) {
-    std::size_t n = 0;
-    for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
-
-// The last characters of text that fit in width, with "..." before them.
-std::string TailThatFits(const std::string& text, std::size_t width) {
-    if (CharacterCount(text) <= width) return text;
-    if (width <= 3) return std::string(width, '.');
-    std::size_t start = text.size(), kept = 0;
-    while (start > 0 && kept < width - 3) {
-        --start;
-        if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) ++kept;
-    }
-    return "..." + text.substr(start);
-}
-
 double MiB(std::uint64_t bytes) { return static_cast<double>(bytes) / 1048576.0; }
 
 std::string LineText(const Progress& p, std::size_t width) {
+    ProgressFigures f;
     std::uint64_t bytes = BytesCopiedSoFar();
-    for (const Flight& f : p.flights) bytes += f.done;
+    for (const Flight& flight : p.flights) bytes += flight.done;
     const double seconds = SecondsSoFar();
-    char text[160];
-    std::snprintf(text, sizeof text, "%llu directories, %llu files, %.1f MiB copied, %.1f MiB/s",
-                  static_cast<unsigned long long>(p.pairs), static_cast<unsigned long long>(FilesCopiedSoFar()),
-                  MiB(bytes), seconds > 0 ? MiB(bytes) / seconds : 0.0);
-    std::string line = text;
+    f.pairs = p.pairs;
+    f.files = FilesCopiedSoFar();
+    f.mib = MiB(bytes);
+    f.mibPerSecond = seconds > 0 ? f.mib / seconds : 0.0;
     if (!p.flights.empty()) {
-        const Flight& oldest = p.flights.front();
-        std::snprintf(text, sizeof text, " %.1f MiB", MiB(oldest.done));
-        const std::string done = text;
-        const std::size_t used = CharacterCount(line) + 2 + done.size();
-        if (used + 8 <= width) line += "; " + TailThatFits(oldest.name, width - used) + done;
+        f.copying = true;
+        f.name = p.flights.front().name;
+        f.nameMib = MiB(p.flights.front().done);
     }
-    return TailThatFits(line, width);
+    return ProgressLineText(f, width);
 }
 
 void Erase(Progress& p) {
-    if (p.drawnWidth == 0) return;
-    plat::WriteToStderr(std::string(p.drawnWidth, ' ') + "\r");
-    p.drawnWidth = 0;
+    if (!p.drawn) return;
+    plat::RedrawStderrRow("");
+    p.drawn = false;
 }
 
 // Never the console's last column: a line that fills it wraps on some consoles.
@@ -100,11 +80,9 @@ void DrawIfDue(Progress& p) {
     const Clock::time_point now = Clock::now();
     if (now - p.lastDraw < std::chrono::milliseconds(250)) return;
     p.lastDraw = now;
-    std::string line = LineText(p, LineWidth());
-    const std::size_t width = CharacterCount(line);
-    if (width < p.drawnWidth) line.append(p.drawnWidth - width, ' ');
-    plat::WriteToStderr(line + "\r");
-    p.drawnWidth = width;
+    // The width is asked each time: the console may have been resized.
+    plat::RedrawStderrRow(LineText(p, LineWidth()));
+    p.drawn = true;
 }
 
 void OnBlockCopied(std::uint64_t bytes) {

@@ -17,6 +17,7 @@
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/command/actions.h"
+#include "twinfold/command/help.h"
 #include "twinfold/command/invocation.h"
 #include "twinfold/command/markers.h"
 #include "twinfold/command/read_ahead.h"
@@ -104,6 +105,10 @@ int TwinfoldMain(int argc, char** argv) {
     Options().Quiet = false;
     const std::vector<std::string> args = plat::UsualArguments(argc, argv);
     if (args.empty()) ShowUsage();
+    if (args.size() == 1 && args[0] == "/?") {
+        ShowHelp();
+        return 0;
+    }
     const std::string log = LogFileName(args);
     if (!log.empty()) StartRunLog(log, args);
     if (args[0].rfind('@', 0) == 0)

@@ -15,7 +15,7 @@ RunPlan& Plan() {
     return plan;
 }
 
-void ShowUsage() {
+void PrintUsageLines() {
     static const char* const lines[] = {
         "Twinfold Optional Switches: (default setting listed first)",
         "       /nr      nonrecursive",
@@ -38,6 +38,10 @@ void ShowUsage() {
         "Invoke with:  Twinfold  [Dir1]FileSet1  Dir2  Action  [FileMarkers]",
     };
     for (const char* line : lines) std::cout << line << EndLine;
+}
+
+void ShowUsage() {
+    PrintUsageLines();
     RunAbort("    or with:  Twinfold  @ControlFile  Action  [FileMarkers]");
 }
 

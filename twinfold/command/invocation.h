@@ -26,4 +26,7 @@ void ReadDirectArgs(const std::vector<std::string>& args);
 void ReadControlFile(const std::vector<std::string>& args);
 // One line of a control file: a pair, a warning, or nothing.
 void ParseControlLine(const std::string& line);
+// The usage text up to its halt: the switches, then the first form of the
+// invocation.
+void PrintUsageLines();
 [[noreturn]] void ShowUsage();

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "platform/path.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/command/invocation.h"
@@ -49,13 +51,24 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-// The prefix and one to three digits.
-bool IsNumberSwitch(const std::string& arg, const char* prefix) {
-    if (!StartsWith(arg, prefix) || arg.size() < 3 || arg.size() > 5) return false;
-    for (std::size_t i = 2; i < arg.size(); ++i)
-        if (!IsDigit(arg[i])) return false;
+// The switches that came after the first ones are taken in either case.
+bool StartsNoCase(const std::string& text, const char* prefix) {
+    const std::size_t n = std::char_traits<char>::length(prefix);
+    return text.size() >= n && EqualNoCase(std::string_view(text).substr(0, n), prefix);
+}
+
+// One to three digits.
+bool IsCount(const std::string& text) {
+    if (text.empty() || text.size() > 3) return false;
+    for (const char c : text)
+        if (!IsDigit(c)) return false;
     return true;
 }
+
+unsigned CountOf(const std::string& text) { return static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10)); }
+
+// The retries after "/w", or after "/w:" as other copy tools spell it.
+std::string RetryText(const std::string& arg) { return arg.substr(arg.size() > 2 && arg[2] == ':' ? 3 : 2); }
 
 // "/x" and masks separated by ";": each one adds to those of earlier "/x" switches.
 void AddExcludeMasks(const std::string& masks) {
@@ -64,14 +77,33 @@ void AddExcludeMasks(const std::string& masks) {
         const std::size_t end = masks.find(';', from);
         const std::string mask = masks.substr(from, end == std::string::npos ? end : end - from);
         if (!mask.empty()) Options().ExcludeMasks.push_back(mask);
+        // Masks are matched against names, which hold no separator.
+        for (const char c : mask)
+            if (plat::IsSeparator(c)) {
+                RunWarning("Exclusion mask " + mask + " holds a path separator; it matches no name");
+                break;
+            }
         if (end == std::string::npos) return;
         from = end + 1;
     }
 }
 
-bool IsLogSwitch(const std::string& arg) { return StartsWith(arg, "/log:") && arg.size() > 5; }
+bool IsLogSwitch(const std::string& arg) { return StartsNoCase(arg, "/log:") && arg.size() > 5; }
 
 }  // namespace
+
+std::string BadSwitchValue(const std::string& arg) {
+    const char* takes = nullptr;
+    if (StartsNoCase(arg, "/j") && !IsCount(arg.substr(2)))
+        takes = "workers take 1 to 3 digits";
+    else if (StartsNoCase(arg, "/w") && !IsCount(RetryText(arg)))
+        takes = "retries take 1 to 3 digits";
+    else if (StartsNoCase(arg, "/x") && arg.size() == 2)
+        takes = "exclusions take one or more masks";
+    else if (StartsNoCase(arg, "/log") && !IsLogSwitch(arg))
+        takes = "the log takes a colon and a file name";
+    return takes ? "Switch " + arg + " not understood: " + takes + "." : "";
+}
 
 std::string LogFileName(const std::vector<std::string>& args) {
     std::string name;
@@ -83,6 +115,7 @@ std::string LogFileName(const std::vector<std::string>& args) {
 
 bool ParseSwitch(const std::string& arg) {
     RunOptions& o = Options();
+    if (const std::string bad = BadSwitchValue(arg); !bad.empty()) RunAbort(bad);
     if (EqualNoCase(arg, "/q")) {
         o.Quiet = true;
     } else if (EqualNoCase(arg, "/r")) {
@@ -92,8 +125,8 @@ bool ParseSwitch(const std::string& arg) {
         o.Recurse = true;
         o.SkipSubdirs = true;
         o.RecurseSkips = arg.substr(2);
-    } else if (IsNumberSwitch(arg, "/j")) {  // "/j0" asks for the default
-        o.Jobs = static_cast<unsigned>(std::strtoul(arg.c_str() + 2, nullptr, 10));
+    } else if (StartsNoCase(arg, "/j")) {  // "/j0" asks for the default
+        o.Jobs = CountOf(arg.substr(2));
     } else if (StartsWith(arg, "/p")) {
         o.PtoUse = ReadNumber(arg.substr(2));
     } else if (EqualNoCase(arg, "/nr")) {
@@ -110,7 +143,7 @@ bool ParseSwitch(const std::string& arg) {
         o.Confirm = true;
     } else if (EqualNoCase(arg, "/nc")) {
         o.Confirm = false;
-    } else if (StartsWith(arg, "/x") && arg.size() > 2) {
+    } else if (StartsNoCase(arg, "/x")) {
         AddExcludeMasks(arg.substr(2));
     } else if (EqualNoCase(arg, "/h")) {
         o.Hidden = true;
@@ -120,8 +153,8 @@ bool ParseSwitch(const std::string& arg) {
         o.DryRun = true;
     } else if (EqualNoCase(arg, "/s")) {
         o.Summary = true;
-    } else if (IsNumberSwitch(arg, "/w")) {
-        o.Retries = static_cast<unsigned>(std::strtoul(arg.c_str() + 2, nullptr, 10));
+    } else if (StartsNoCase(arg, "/w")) {
+        o.Retries = CountOf(RetryText(arg));
     } else {
         return false;
     }

@@ -43,7 +43,7 @@ TEST(ParseSwitch, SortsArgumentsIntoSwitchesAndFileMarkersInOrder) {
         {{"/c"}, false, false, false, "", true, false, true, {}},
         {{"/C", "/nc"}, false, false, false, "", true, false, false, {}},
         {{"Only1", "/r", "Newer1", "/q"}, true, true, false, "", true, false, false, {"Only1", "Newer1"}},
-        {{"/x", "/qq", "", "-q"}, false, false, false, "", true, false, false, {"/x", "/qq", "", "-q"}},
+        {{"/qq", "", "-q", "/y1"}, false, false, false, "", true, false, false, {"/qq", "", "-q", "/y1"}},
     };
     for (const auto& c : cases) {
         const RunOptions o = Read(c.args);
@@ -121,53 +121,77 @@ TEST(ParseModifiers, ResetsOnlyTheSwitchesThatEveryInvocationStartsFrom) {
 
 namespace {
 
-// "/j" with one to three digits sets the workers; anything else is a marker.
-TEST(ParseSwitch, WorkerSwitchTakesANumberAndOnlyANumber) {
+// The switches that take a value: in either case, and only with a value they take.
+TEST(ParseSwitch, ValuedSwitchesTakeEitherCaseAndTheirValueOnly) {
     const struct {
         std::vector<std::string> args;
-        unsigned jobs;
-        std::vector<std::string> markers;
+        unsigned jobs, retries;
+        std::vector<std::string> masks, markers;
     } cases[] = {
-        {{}, 0, {}},
-        {{"/j1"}, 1, {}},
-        {{"/j8"}, 8, {}},
-        {{"/j16", "/j2"}, 2, {}},
-        {{"/j0"}, 0, {}},
-        {{"/j"}, 0, {"/j"}},
-        {{"/jx"}, 0, {"/jx"}},
-        {{"/j4x"}, 0, {"/j4x"}},
-        {{"/j1000"}, 0, {"/j1000"}},
-        {{"/J4"}, 0, {"/J4"}},
+        {{}, 0, 0, {}, {}},
+        {{"/j1"}, 1, 0, {}, {}},
+        {{"/J8"}, 8, 0, {}, {}},
+        {{"/j16", "/J2"}, 2, 0, {}, {}},
+        {{"/j0"}, 0, 0, {}, {}},
+        {{"/j999"}, 999, 0, {}, {}},
+        {{"/w5"}, 0, 5, {}, {}},
+        {{"/W5"}, 0, 5, {}, {}},
+        {{"/w:3"}, 0, 3, {}, {}},
+        {{"/W:999"}, 0, 999, {}, {}},
+        {{"/w12", "/w:0"}, 0, 0, {}, {}},
+        {{"/x*.tmp"}, 0, 0, {"*.tmp"}, {}},
+        {{"/X*.TMP;Thumbs.db"}, 0, 0, {"*.TMP", "Thumbs.db"}, {}},
+        {{"/x*.tmp;Thumbs.db;node_modules"}, 0, 0, {"*.tmp", "Thumbs.db", "node_modules"}, {}},
+        {{"/xa", "/q", "/Xb;;c;"}, 0, 0, {"a", "b", "c"}, {}},
+        {{"/x;"}, 0, 0, {}, {}},
+        {{"/LOG:x.log", "/Log:y"}, 0, 0, {}, {}},
+        {{"/l", "/lo", "/hx"}, 0, 0, {}, {"/l", "/lo", "/hx"}},  // no switch begins so
     };
     for (const auto& c : cases) {
+        std::string what;
+        for (const auto& a : c.args) what += "[" + a + "]";
         const RunOptions o = Read(c.args);
-        EXPECT_EQ(o.Jobs, c.jobs) << (c.args.empty() ? "" : c.args[0]);
-        EXPECT_EQ(Plan().Modifiers, c.markers);
+        EXPECT_EQ(o.Jobs, c.jobs) << what;
+        EXPECT_EQ(o.Retries, c.retries) << what;
+        EXPECT_EQ(o.ExcludeMasks, c.masks) << what;
+        EXPECT_EQ(Plan().Modifiers, c.markers) << what;
     }
 }
 
-}  // namespace
-
-namespace {
-
-// "/x" and at least one character: masks separated by ";", added up over the switches.
-TEST(ParseSwitch, ExcludeSwitchesAddUpTheirMasks) {
+// A switch that takes a value halts on any other, naming itself and what it takes.
+TEST(BadSwitchValue, NamesTheSwitchAndWhatItTakes) {
+    const std::string workers = " not understood: workers take 1 to 3 digits.";
+    const std::string retries = " not understood: retries take 1 to 3 digits.";
+    const std::string masks = " not understood: exclusions take one or more masks.";
+    const std::string log = " not understood: the log takes a colon and a file name.";
     const struct {
-        std::vector<std::string> args;
-        std::vector<std::string> masks, markers;
+        std::string arg, message;
     } cases[] = {
-        {{"/x*.tmp"}, {"*.tmp"}, {}},
-        {{"/x*.tmp;Thumbs.db;node_modules"}, {"*.tmp", "Thumbs.db", "node_modules"}, {}},
-        {{"/xa", "/q", "/xb;;c;"}, {"a", "b", "c"}, {}},
-        {{"/x;"}, {}, {}},
-        {{"/x"}, {}, {"/x"}},
-        {{"/X*.tmp"}, {}, {"/X*.tmp"}},
+        {"/j", "Switch /j" + workers},
+        {"/J", "Switch /J" + workers},
+        {"/jx", "Switch /jx" + workers},
+        {"/j4x", "Switch /j4x" + workers},
+        {"/j1000", "Switch /j1000" + workers},
+        {"/j:8", "Switch /j:8" + workers},
+        {"/j-1", "Switch /j-1" + workers},
+        {"/w", "Switch /w" + retries},
+        {"/w:", "Switch /w:" + retries},
+        {"/W1000", "Switch /W1000" + retries},
+        {"/w:1000", "Switch /w:1000" + retries},
+        {"/w::3", "Switch /w::3" + retries},
+        {"/w5s", "Switch /w5s" + retries},
+        {"/w 5", "Switch /w 5" + retries},
+        {"/x", "Switch /x" + masks},
+        {"/X", "Switch /X" + masks},
+        {"/log", "Switch /log" + log},
+        {"/LOG:", "Switch /LOG:" + log},
+        {"/logfile.txt", "Switch /logfile.txt" + log},
+        // Good values, and words that are no such switch.
+        {"/j8", ""}, {"/W:3", ""}, {"/x;", ""}, {"/Log:a", ""},
+        {"/p", ""}, {"/r", ""}, {"/Rx", ""}, {"/n", ""}, {"/h", ""}, {"/l", ""}, {"/lo", ""},
+        {"j8", ""}, {"", ""}, {"Only1", ""},
     };
-    for (const auto& c : cases) {
-        const RunOptions o = Read(c.args);
-        EXPECT_EQ(o.ExcludeMasks, c.masks) << c.args[0];
-        EXPECT_EQ(Plan().Modifiers, c.markers) << c.args[0];
-    }
+    for (const auto& c : cases) EXPECT_EQ(BadSwitchValue(c.arg), c.message) << c.arg;
 }
 
 }  // namespace
@@ -218,7 +242,7 @@ TEST(ParseSwitch, HiddenIsTheWordAlone) {
 
 namespace {
 
-// Only a switch position counts; the last "/log:" with a name wins.
+// Only a switch position counts; the last "/log:" with a name wins, in either case.
 TEST(LogFileName, IsTheLastLogSwitchAfterTheActionWord) {
     const struct {
         std::vector<std::string> args;
@@ -230,41 +254,13 @@ TEST(LogFileName, IsTheLastLogSwitchAfterTheActionWord) {
         {{"a", "b", "/log:x.log"}, ""},
         {{"@pairs", "List1", "/log:x.log"}, "x.log"},
         {{"@pairs", "/log:x.log"}, ""},
-        {{"a", "b", "List1", "/LOG:x.log"}, ""},
+        {{"a", "b", "List1", "/LOG:X.log"}, "X.log"},
+        {{"a", "b", "List1", "/Log:x.log", "/log"}, "x.log"},
     };
     for (const auto& c : cases) EXPECT_EQ(LogFileName(c.args), c.name) << c.args.back();
     Options() = RunOptions{};
     EXPECT_TRUE(ParseSwitch("/log:x.log"));
-    EXPECT_FALSE(ParseSwitch("/log:"));
-}
-
-}  // namespace
-
-namespace {
-
-// "/w" with one to three digits sets the retries; anything else is a marker.
-TEST(ParseSwitch, RetrySwitchTakesANumberAndOnlyANumber) {
-    const struct {
-        std::vector<std::string> args;
-        unsigned retries;
-        std::vector<std::string> markers;
-    } cases[] = {
-        {{}, 0, {}},
-        {{"/w5"}, 5, {}},
-        {{"/w0"}, 0, {}},
-        {{"/w12", "/w3"}, 3, {}},
-        {{"/w999"}, 999, {}},
-        {{"/w"}, 0, {"/w"}},
-        {{"/wx"}, 0, {"/wx"}},
-        {{"/w5s"}, 0, {"/w5s"}},
-        {{"/w1000"}, 0, {"/w1000"}},
-        {{"/W5"}, 0, {"/W5"}},
-    };
-    for (const auto& c : cases) {
-        const RunOptions o = Read(c.args);
-        EXPECT_EQ(o.Retries, c.retries) << (c.args.empty() ? "" : c.args[0]);
-        EXPECT_EQ(Plan().Modifiers, c.markers);
-    }
+    EXPECT_TRUE(ParseSwitch("/LOG:x.log"));
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 namespace ts {
 
+std::optional<int> SystemCharacterColumns(char32_t) { return std::nullopt; }
+
 TerminalRun RunOnTerminal(const std::string&, const std::vector<std::string>&, const std::string&, OnTerminal,
-                          const std::vector<std::string>&, int) {
+                          const std::vector<std::string>&, int, const TerminalResize*) {
     throw std::runtime_error("RunOnTerminal is for the POSIX build");
 }
 

@@ -2,19 +2,17 @@
 
 #include <iostream>
 
-#include "platform/process.h"
 
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/run_totals.h"
 #include "twinfold/base/text_helpers.h"
 
-// A console shows each line as it ends; a file or pipe takes the output in
-// blocks, and the stream is flushed before a question, at a halt and at the end.
+// A run killed at any moment has said what it did: each line is out, on a
+// console, in a file or a pipe and in the log, before the run goes on.
 std::ostream& EndLine(std::ostream& out) {
-    static const bool lineByLine = plat::StdoutIsConsole();
     out.put('\n');
-    if (lineByLine) out.flush();
+    out.flush();
     return out;
 }
 
@@ -40,9 +38,8 @@ int NormalExitCode() { return troublePrinted ? 2 : 0; }
 
 namespace {
 void Print(const std::string& text) {
-    static const bool lineByLine = plat::StdoutIsConsole();
     std::cout << text;
-    if (lineByLine) std::cout.flush();
+    std::cout.flush();
 }
 }  // namespace
 

@@ -156,7 +156,7 @@ Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, uns
     return [=] {
         NoteWorkDone(to.dir);
         CopyingLine(p, std::cout);
-        std::cout << retries;
+        std::cout << retries << std::flush;
         bool ok = copied;
         if (!ok) {
             // The run made a directory since the work was handed out: where

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/interrupt.h"
 #include "platform/process.h"
 #include "platform/processors.h"
 #include "twinfold/base/halt.h"
@@ -100,6 +101,7 @@ void ShowReadAheadCounts() {
 }  // namespace
 
 int TwinfoldMain(int argc, char** argv) {
+    plat::CatchInterrupts();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     ActionSuffix = ' ';
     Options().Quiet = false;
@@ -125,6 +127,7 @@ int TwinfoldMain(int argc, char** argv) {
         DropReadAhead();
     }
     SettleJobs();
+    HaltIfInterrupted();
     StopWorkers();
     ShowReadAheadCounts();
     // A log that could not be written in full is a warning of the run.

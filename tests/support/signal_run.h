@@ -26,6 +26,15 @@ struct StoppedRun {
 StoppedRun RunAndSignal(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                         std::size_t afterLines, const std::vector<Signal>& signals);
 
-const char* SignalName(Signal s);
+inline const char* SignalName(Signal s) {
+    switch (s) {
+    case Signal::Interrupt: return "SIGINT";
+    case Signal::Terminate: return "SIGTERM";
+    case Signal::HangUp: return "SIGHUP";
+    case Signal::Kill: return "SIGKILL";
+    case Signal::None: break;
+    }
+    return "none";
+}
 
 }  // namespace ts

@@ -3,6 +3,7 @@
 #include <iostream>
 
 
+#include "twinfold/base/gathered_output.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/run_totals.h"
@@ -50,6 +51,14 @@ void PrintInOrder(std::string text) {
         return;
     }
     DoHere([text = std::move(text)] { return Retirement([text] { Print(text); }); });
+}
+
+void PrintListingInOrder(std::string text) {
+    if (Retiring()) {
+        WriteGathered(text);
+        return;
+    }
+    DoHere([text = std::move(text)] { return Retirement([text] { WriteGathered(text); }); });
 }
 
 void RunWarning(std::string_view message) {

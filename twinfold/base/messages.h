@@ -14,6 +14,9 @@ std::ostream& EndLine(std::ostream& out);
 // waits, else when that work is taken in; flushed as EndLine does. The run's
 // own thread only.
 void PrintInOrder(std::string text);
+// The same for lines that report no change to the disk (a listing): they
+// may go out together (gathered_output.h).
+void PrintListingInOrder(std::string text);
 
 // Prints "WARNING: " and the message; the run goes on.
 void RunWarning(std::string_view message);

@@ -10,6 +10,7 @@
 #include "platform/interrupt.h"
 #include "platform/process.h"
 #include "platform/processors.h"
+#include "twinfold/base/gathered_output.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/progress.h"
@@ -109,6 +110,7 @@ int TwinfoldMain(int argc, char** argv) {
     if (args.empty()) ShowUsage();
     const std::string log = LogFileName(args);
     if (!log.empty()) StartRunLog(log, args);
+    StartGathering();
     if (args[0].rfind('@', 0) == 0)
         ReadControlFile(args);
     else

@@ -57,17 +57,6 @@ Signal FromNumber(int n) {
 
 }  // namespace
 
-const char* SignalName(Signal s) {
-    switch (s) {
-    case Signal::Interrupt: return "SIGINT";
-    case Signal::Terminate: return "SIGTERM";
-    case Signal::HangUp: return "SIGHUP";
-    case Signal::Kill: return "SIGKILL";
-    case Signal::None: break;
-    }
-    return "none";
-}
-
 StoppedRun RunAndSignal(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                         std::size_t afterLines, const std::vector<Signal>& signals) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);

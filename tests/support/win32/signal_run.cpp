@@ -11,6 +11,4 @@ StoppedRun RunAndSignal(const std::string&, const std::vector<std::string>&, con
     throw std::runtime_error("RunAndSignal is for the POSIX build");
 }
 
-const char* SignalName(Signal) { return "none"; }
-
 }  // namespace ts

@@ -89,6 +89,10 @@ inline bool CanMakeUnreadableFiles() { return CanMakeUnreadableDirectories(); }
 // A program can be run with a pseudo-terminal as its standard output and
 // error (POSIX); the Windows tests start programs without a console.
 inline bool HasPseudoTerminals() { return !IsWindowsBuild(); }
+// A test can interrupt or kill a run part-way (POSIX signals, signal_run.h).
+// Not the Windows build: the tests start it without a console, and a
+// console control event reaches only programs that share the sender's.
+inline bool CanSignalRuns() { return !IsWindowsBuild(); }
 // Another program can hold a shared lock on a file that leaves it readable
 // to all (POSIX flock and fcntl read locks, which are advisory).
 inline bool HasReadLocks() { return !IsWindowsBuild(); }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/interrupt.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/progress.h"
@@ -21,5 +22,5 @@ void RunAbort(std::string_view message) {
     EndOfRun();
     std::cout.flush();
     EndRunLog(1);
-    std::exit(1);
+    plat::EndProcess(1);
 }

@@ -2,20 +2,19 @@
 
 #include <iostream>
 
-#include "platform/process.h"
 
+#include "twinfold/base/gathered_output.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/run_totals.h"
 #include "twinfold/base/run_thread.h"
 #include "twinfold/base/text_helpers.h"
 
-// A console shows each line as it ends; a file or pipe takes the output in
-// blocks, and the stream is flushed before a question, at a halt and at the end.
+// A run killed at any moment has said what it did: each line is out, on a
+// console, in a file or a pipe and in the log, before the run goes on.
 std::ostream& EndLine(std::ostream& out) {
-    static const bool lineByLine = plat::StdoutIsConsole();
     out.put('\n');
-    if (lineByLine) out.flush();
+    out.flush();
     return out;
 }
 
@@ -41,9 +40,8 @@ int NormalExitCode() { return troublePrinted ? 2 : 0; }
 
 namespace {
 void Print(const std::string& text) {
-    static const bool lineByLine = plat::StdoutIsConsole();
     std::cout << text;
-    if (lineByLine) std::cout.flush();
+    std::cout.flush();
 }
 }  // namespace
 
@@ -55,6 +53,14 @@ void PrintInOrder(std::string text) {
         return;
     }
     DoHere([text = std::move(text)] { return Retirement([text] { Print(text); }); });
+}
+
+void PrintListingInOrder(std::string text) {
+    if (Retiring()) {
+        WriteGathered(text);
+        return;
+    }
+    DoHere([text = std::move(text)] { return Retirement([text] { WriteGathered(text); }); });
 }
 
 void RunWarning(std::string_view message) {

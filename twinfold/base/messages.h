@@ -5,15 +5,18 @@
 #include <string>
 #include <string_view>
 
-// Writes a line feed; to a console it also flushes, so each line is out as it
-// ends. Output to a file or pipe is flushed before a "/c" question, at a halt
-// and at the end of the run.
+// Writes a line feed and flushes, so each line is out as it ends (console,
+// file, pipe and the "/log:" copy alike), before the run goes on.
 std::ostream& EndLine(std::ostream& out);
 
 // Prints text (whole lines, each ended by a line feed) in its place among the
 // lines of the work handed out before (ordered_jobs.h): at once when none
-// waits, else when that work is taken in. The run's own thread only.
+// waits, else when that work is taken in; flushed as EndLine does. The run's
+// own thread only.
 void PrintInOrder(std::string text);
+// The same for lines that report no change to the disk (a listing): they
+// may go out together (gathered_output.h).
+void PrintListingInOrder(std::string text);
 
 // Prints "WARNING: " and the message; the run goes on.
 void RunWarning(std::string_view message);

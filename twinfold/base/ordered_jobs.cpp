@@ -1,12 +1,15 @@
 #include "twinfold/base/ordered_jobs.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "platform/interrupt.h"
+#include "twinfold/base/halt.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/run_thread.h"
 #include "twinfold/base/work_pool.h"
@@ -46,15 +49,23 @@ bool IsDone(const Slot& slot) {
     return slot.done;
 }
 
-// The run's thread does work of its own while it waits.
+bool haltStarted = false;
+
+// The run's thread does work of its own while it waits, and notices an
+// interrupt meanwhile.
 void RetireOldest() {
     const std::shared_ptr<Slot> slot = waiting.front();
     WorkPool* pool = Workers();
-    while (pool && !IsDone(*slot) && pool->RunOne()) {
+    while (pool && !IsDone(*slot) && !plat::Interrupted() && pool->RunOne()) {
     }
     {
         std::unique_lock<std::mutex> lock(doneMutex);
-        doneSignal.wait(lock, [&] { return slot->done; });
+        while (!slot->done) {
+            lock.unlock();
+            HaltIfInterrupted();
+            lock.lock();
+            doneSignal.wait_for(lock, std::chrono::milliseconds(50), [&] { return slot->done; });
+        }
     }
     waiting.pop_front();
     waitingPieces -= slot->pieces;
@@ -79,8 +90,10 @@ Batch open;
 thread_local bool workFailed = false;
 thread_local bool failureMayEnd = false;
 
+// Work left for its retirement is not done after an interrupt.
 Retirement DoneLater(std::function<Retirement()> work) {
     return [work = std::move(work)] {
+        if (plat::Interrupted()) return;
         if (const Retirement r = work()) r();
     };
 }
@@ -150,6 +163,7 @@ void HandOutBatch() {
 
 void HandOut(std::function<Retirement()> work, Effects effects, std::size_t key) {
     RunThreadOnly("HandOut");
+    HaltIfInterrupted();
     WorkPool* pool = Workers();
     if (!pool) {
         DoHere(work);
@@ -162,6 +176,7 @@ void HandOut(std::function<Retirement()> work, Effects effects, std::size_t key)
 void HandOutSmall(std::function<Retirement()> work, const Effects& effects, std::size_t weight, std::size_t most,
                   std::size_t key) {
     RunThreadOnly("HandOutSmall");
+    HaltIfInterrupted();
     if (!Workers()) {
         DoHere(work);
         return;
@@ -195,10 +210,12 @@ void WaitForEffects(const Effects& effects, Removes removes) {
     HandOutBatch();
     // Work that keeps its effects ends only in its retirement.
     while (!pool->WaitFor(effects) && !waiting.empty()) RetireOldest();
+    HaltIfInterrupted();
 }
 
 void DoHere(const std::function<Retirement()>& work, const Effects& effects) {
     RunThreadOnly("DoHere");
+    HaltIfInterrupted();
     if (Workers()) {
         HandOutBatch();
         if (!effects.Empty()) WaitForEffects(effects);
@@ -225,7 +242,33 @@ bool JobsPending() { return !waiting.empty() || !open.works.empty(); }
 
 bool Retiring() { return retiring; }
 
+namespace {
+
+// After an interrupt nothing new starts: the work in flight ends, and what
+// ended is retired with its lines; the rest is dropped.
+void PrepareInterruptedHalt() {
+    open = Batch{};
+    StopWorkers();
+    std::deque<std::shared_ptr<Slot>> ended;
+    ended.swap(waiting);
+    waitingPieces = 0;
+    const bool wasRetiring = retiring;
+    retiring = true;
+    for (const auto& slot : ended)
+        if (slot->done && slot->retire) slot->retire();
+    retiring = wasRetiring;
+}
+
+}  // namespace
+
+void HaltIfInterrupted() {
+    if (!plat::Interrupted() || haltStarted || retiring || OnWorkerThread()) return;
+    RunAbort("Interrupted.");
+}
+
 void PrepareHalt() {
+    haltStarted = true;
+    if (plat::Interrupted()) return PrepareInterruptedHalt();
     if (!retiring) SettleJobs();
     StopWorkers();
     waiting.clear();

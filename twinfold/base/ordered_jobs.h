@@ -36,6 +36,12 @@
 //   in flight ends first, its outcome unused); otherwise all work is retired
 //   first, in order, as a run on one thread would have done it before the
 //   halt. Then the workers are stopped. It holds no lock while it waits.
+//   After an interrupt (platform/interrupt.h) nothing more starts instead:
+//   the work in flight ends, the work that ended is retired with its lines,
+//   in order (a failure is said, not tried again), and the rest is dropped.
+// - HaltIfInterrupted: on the run's thread, outside a retirement, halts
+//   with "Interrupted." once an interrupt came. Called at every step of the
+//   run (a file acted on, a pair, work handed out, a wait for work).
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -59,3 +65,4 @@ bool JobsPending();
 // True while a retirement runs.
 bool Retiring();
 void PrepareHalt();
+void HaltIfInterrupted();

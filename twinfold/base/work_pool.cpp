@@ -7,6 +7,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/interrupt.h"
 #include "platform/processors.h"
 
 namespace {
@@ -208,8 +209,10 @@ bool WorkPool::WaitFor(const Effects& effects) {
             RunTask(helper, Take(helper));
             continue;
         }
+        // An interrupt is noticed while waiting: the caller halts.
+        if (plat::Interrupted()) return false;
         ++endWaiters_;
-        ended_.wait(lock);
+        ended_.wait_for(lock, std::chrono::milliseconds(50));
         --endWaiters_;
     }
 }
@@ -283,6 +286,7 @@ void WorkPool::Linger() {
 
 void WorkPool::Work(std::size_t worker) {
     onWorker = true;
+    plat::KeepInterruptsAway();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         running_[worker] = 0;

@@ -28,7 +28,8 @@
 // - WaitFor(effects), on the run's thread: returns once no unfinished task
 //   posted so far conflicts with those effects, running waiting tasks
 //   meanwhile; answers false early when a task it waits for, or any other,
-//   keeps its effects (only the run's thread can end those).
+//   keeps its effects (only the run's thread can end those), or once the
+//   run is interrupted (platform/interrupt.h).
 // - Stop() drops the tasks not yet started, waits for the running ones to end
 //   and joins the threads. It is called at the end of a run and before a
 //   halt; the destructor calls it too. Afterwards Post runs nothing. No lock

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/interrupt.h"
 #include "platform/process.h"
 #include "platform/processors.h"
+#include "twinfold/base/gathered_output.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/progress.h"
@@ -101,6 +103,7 @@ void ShowReadAheadCounts() {
 }  // namespace
 
 int TwinfoldMain(int argc, char** argv) {
+    plat::CatchInterrupts();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     Options().Quiet = false;
     const std::vector<std::string> args = plat::UsualArguments(argc, argv);
@@ -111,6 +114,7 @@ int TwinfoldMain(int argc, char** argv) {
     }
     const std::string log = LogFileName(args);
     if (!log.empty()) StartRunLog(log, args);
+    StartGathering();
     if (args[0].rfind('@', 0) == 0)
         ReadControlFile(args);
     else
@@ -129,6 +133,7 @@ int TwinfoldMain(int argc, char** argv) {
         DropReadAhead();
     }
     SettleJobs();
+    HaltIfInterrupted();
     StopWorkers();
     ShowReadAheadCounts();
     // A log that could not be written in full is a warning of the run.

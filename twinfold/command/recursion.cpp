@@ -97,6 +97,7 @@ bool TakeInTurn(std::unique_ptr<FileList>& list1, std::unique_ptr<FileList>& lis
 }  // namespace
 
 void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDirs* top, FoundOn found) {
+    HaltIfInterrupted();
     const RunPlan& plan = Plan();
     // A side not read ahead is read by a worker while this thread reads the
     // other.

@@ -8,6 +8,7 @@
 
 #include "platform/error.h"
 #include "platform/file_system.h"
+#include "platform/interrupt.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/messages.h"
 #include "twinfold/base/ordered_jobs.h"
@@ -156,9 +157,14 @@ Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, uns
     return [=] {
         NoteWorkDone(to.dir);
         CopyingLine(p, std::cout);
-        std::cout << retries;
+        std::cout << retries << std::flush;
         bool ok = copied;
-        if (!ok) {
+        if (!ok && plat::Interrupted()) {
+            // The run is ending: the failure is said, nothing is tried again.
+            std::cout << "ERROR: Unable to copy file " << p.source << EndLine << '\a' << std::flush;
+            NoteTrouble();
+            CountTroubleLine(TroubleLine::Error);
+        } else if (!ok) {
             // The run made a directory since the work was handed out: where
             // one thread copies, the attempt came after it.
             ok = DirsMade() != dirsMadeBefore && CopyWatched(p, to);

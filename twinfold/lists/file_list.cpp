@@ -53,7 +53,7 @@ void FileList::List() const {
         }
     }
     if (column > 0) text += '\n';
-    PrintInOrder(std::move(text));
+    PrintListingInOrder(std::move(text));
 }
 
 // Open addressing with linear probing in a table of at least twice the

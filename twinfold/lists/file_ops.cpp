@@ -61,6 +61,7 @@ bool ShouldAct(const FileList& list, std::string_view actionWord, int index,
                std::istream& answers) {
     const FileInf& entry = list.Files[static_cast<std::size_t>(index)];
     if (!entry.Marked) return false;
+    HaltIfInterrupted();
     // A dry run draws nothing and asks nothing: every marked file counts as chosen.
     if (Options().DryRun) return true;
     const int r = std::rand() % 1000;

@@ -23,6 +23,7 @@
 #include "twinfold/command/recursion.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
+#include "twinfold/lists/retry.h"
 
 void CompleteDriveOnly(std::string& text, plat::PathStyle style) {
     if (text.size() == 2 && plat::DrivePrefixLength(text, style) == 2) text += '.';
@@ -126,6 +127,7 @@ int TwinfoldMain(int argc, char** argv) {
     }
     SettleJobs();
     StopWorkers();
+    RemoveTemporariesOfFailedCopiesAtEnd();
     ShowReadAheadCounts();
     // A log that could not be written in full is a warning of the run.
     const int code = EndOfRunCode(NormalExitCode());

@@ -1,12 +1,15 @@
 #include "twinfold/lists/disk_file_ops.h"
 
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/error.h"
+#include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/messages.h"
@@ -36,8 +39,23 @@ bool DirectoryIsThere() {
     return e == plat::err::FileExists || e == plat::err::SharingViolation || e == plat::err::InvalidFunction;
 }
 
+// A share that dropped may have made the directory and lost the answer.
+bool MakeDirRidingDrops(const std::string& path, std::ostream& out) {
+    bool again = false;
+    return WithRetries(
+        [&] {
+            if (plat::MakeDir(path)) return true;
+            const unsigned error = plat::LastError();
+            const auto attrs = again ? plat::GetAttributes(path) : std::nullopt;
+            again = true;
+            plat::SetError(error);
+            return error == plat::err::AlreadyExists && attrs && (*attrs & 16) != 0;
+        },
+        "directory creation", path, {}, [&out](const std::string& line) { out << line << EndLine; });
+}
+
 int MakeDirectoryPath(const std::string& path, std::ostream& out) {
-    const bool made = plat::MakeDir(path);
+    const bool made = MakeDirRidingDrops(path, out);
     if (made) NoteDirMadeOrRemoved(path);
     out << "Trying to create directory " << path << EndLine;
     if (made) return 0;
@@ -69,6 +87,29 @@ bool CopyWatched(const CopyPaths& p, const CopyTarget& to) {
     return plat::CopyOneFile(p.source, p.target, to.listed, to.flush);
 }
 
+// Whether two files hold the same bytes, read to the end of both.
+bool SameBytes(const std::string& a, const std::string& b) {
+    constexpr std::size_t kBlock = 1 << 16;
+    plat::File fa, fb;
+    if (!fa.Open(a, plat::File::Mode::Read) || !fb.Open(b, plat::File::Mode::Read)) return false;
+    std::vector<char> ba(kBlock), bb(kBlock);
+    for (;;) {
+        const long long na = fa.Read(ba.data(), kBlock), nb = fb.Read(bb.data(), kBlock);
+        if (na < 0 || na != nb || std::memcmp(ba.data(), bb.data(), static_cast<std::size_t>(na)) != 0) return false;
+        if (na == 0) return true;
+    }
+}
+
+// After an attempt that met an error that may pass: a share may have taken
+// the rename and lost its answer, so the name taken may be the copy itself.
+bool LandedAfterAll(const CopyPaths& p) {
+    const unsigned error = plat::LastError();
+    if (error != plat::err::FileExists) return false;
+    const bool landed = SameBytes(p.source, p.target);
+    plat::SetError(error);
+    return landed;
+}
+
 // A worker's first attempt reaches both files through their held
 // directories. An error that may come from a share that dropped is tried
 // again by path at once: a held directory of a share stays dead after the
@@ -82,7 +123,7 @@ bool CopyWatchedHeld(const CopyPaths& p, const CopyTarget& to) {
             return true;
     }
     if (!ErrorMayPass(plat::LastError(), p.source, p.target)) return false;
-    return CopyWatched(p, to);
+    return CopyWatched(p, to) || LandedAfterAll(p);
 }
 
 // A move to another file system copies.
@@ -95,13 +136,25 @@ void CopyingLine(const CopyPaths& p, std::ostream& out) {
     if (!Options().Quiet) out << "Copying " << p.source << " to " << p.target << EndLine;
 }
 
+// The attempt after the target directory was made, by path, as a retry is.
+bool CopyAgainWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
+    bool first = true;
+    return WithRetries(
+        [&] {
+            const bool again = !first;
+            first = false;
+            return CopyWatched(p, to) || (again && LandedAfterAll(p));
+        },
+        "copy", p.source, p.target, [&out](const std::string& line) { out << line << EndLine; });
+}
+
 // What follows a first attempt that failed: the target directory made, one
 // more attempt, and the error line when that fails too.
 bool AfterFailedAttempt(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
     if (!DirectoryIsThere()) {
         const std::string missing = TargetDirectoryOf(p.target);
         out << "Creating target directory " << missing << EndLine;
-        if (MakeDirectoryPath(missing, out) == 0 && CopyWatched(p, to))
+        if (MakeDirectoryPath(missing, out) == 0 && CopyAgainWithRetries(p, to, out))
             return true;
     }
     out << "ERROR: Unable to copy file " << p.source << EndLine << '\a' << std::flush;
@@ -114,7 +167,8 @@ bool CopyWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out
         [&] {
             const bool held = first;
             first = false;
-            return held ? CopyWatchedHeld(p, to) : CopyWatched(p, to);
+            if (held) return CopyWatchedHeld(p, to);
+            return CopyWatched(p, to) || LandedAfterAll(p);
         },
         "copy", p.source, p.target, [&out](const std::string& line) { out << line << EndLine; });
 }

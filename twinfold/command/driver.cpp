@@ -73,11 +73,22 @@ bool AnySideOnNetwork() {
     return false;
 }
 
+// A worker holds a few files at once (a copy's source, its temporary and
+// the read back on a share, a directory read ahead); the run's own thread
+// and the standard streams keep some for themselves.
+constexpr unsigned kDescriptorsPerWorker = 4, kDescriptorsKept = 16;
+
+unsigned FittingTheDescriptors(unsigned workers) {
+    const unsigned limit = plat::DescriptorLimit();
+    const unsigned fit = limit > kDescriptorsKept ? (limit - kDescriptorsKept) / kDescriptorsPerWorker : 0;
+    return workers < fit ? workers : (fit > 1 ? fit : 1);
+}
+
 // "/c" asks about one file at a time and waits for each answer.
 unsigned WorkerCount() {
     const RunOptions& o = Options();
     if (o.Confirm) return 1;
-    if (o.Jobs == 0) return AnySideOnNetwork() ? kNetworkWorkers : DefaultWorkerCount();
+    if (o.Jobs == 0) return FittingTheDescriptors(AnySideOnNetwork() ? kNetworkWorkers : DefaultWorkerCount());
     return o.Jobs < 64 ? o.Jobs : 64;
 }
 

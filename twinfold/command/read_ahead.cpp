@@ -257,7 +257,8 @@ std::unique_ptr<FileList> TakeList(const std::string& fileSet) {
         return ReadNow(fileSet);
     }
     std::unique_ptr<FileList> list = Wait(*request->reading);
-    if (TouchedSince(list->MyPath, request->clock)) {
+    // A worker may have lacked what the run's thread has (descriptors).
+    if (TouchedSince(list->MyPath, request->clock) || list->ReadResult == ListRead::Unreadable) {
         ++misses;
         return ReadNow(fileSet);
     }

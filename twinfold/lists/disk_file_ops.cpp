@@ -1,11 +1,13 @@
 #include "twinfold/lists/disk_file_ops.h"
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/error.h"
@@ -23,6 +25,9 @@
 #include "twinfold/lists/retry.h"
 
 namespace {
+
+// 5 ms each: the copies in flight end well within.
+constexpr int kDescriptorWaits = 400;
 
 // A run killed part-way may have left hidden temporary files beside its
 // targets; the first copy of a later run into that directory clears them.
@@ -81,10 +86,18 @@ struct CopyPaths {
     const plat::OpenDirectory* targetDir;
 };
 
-// The copy shows on the progress line while it runs.
+bool OutOfDescriptors() { return plat::LastError() == plat::err::TooManyOpenFiles; }
+
+// The copy shows on the progress line while it runs. Out of descriptors, a
+// task hands its work back; the run's own thread waits for the workers in
+// flight to give theirs back, as a run on one thread would not have met it.
 bool CopyWatched(const CopyPaths& p, const CopyTarget& to) {
     const FileInFlight flight(p.source);
-    return plat::CopyOneFile(p.source, p.target, to.listed, to.flush);
+    for (int attempt = 0;; ++attempt) {
+        if (plat::CopyOneFile(p.source, p.target, to.listed, to.flush)) return true;
+        if (!OutOfDescriptors() || WorkPool::CurrentTask() != 0 || attempt == kDescriptorWaits) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 // Whether two files hold the same bytes, read to the end of both.
@@ -214,8 +227,9 @@ Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, uns
         bool ok = copied;
         if (!ok) {
             // The run made a directory since the work was handed out: where
-            // one thread copies, the attempt came after it.
-            ok = DirsMade() != dirsMadeBefore && CopyWatched(p, to);
+            // one thread copies, the attempt came after it. A worker out of
+            // descriptors gave its work back.
+            ok = (DirsMade() != dirsMadeBefore || error == plat::err::TooManyOpenFiles) && CopyWatched(p, to);
             if (!ok) {
                 plat::SetError(error);
                 ok = AfterFailedAttempt(p, to, std::cout);
@@ -313,6 +327,7 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
         // The retirement tries again or ends the run: until then nothing
         // that reads or writes these files starts.
         if (!copied) WorkFailed(Options().Terminate ? MayEndRun::Yes : MayEndRun::No);
+        if (!copied && error == plat::err::TooManyOpenFiles) WorkPool::GiveWay();
         return TakeInCopy(p, to, copied, error, dirsMade, done, retries.str());
     };
     // Small files go to a worker a few at a time; with retries each copy may

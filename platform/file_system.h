@@ -20,8 +20,14 @@
 // must agree: a source that changed is copied once more, and one that changes
 // again fails the copy (32) and the copy is discarded. It fails, touching
 // nothing, when source and target are the same file (32) or when the target
-// exists and is read-only (5). Flush::ToDisk writes the data through to the
-// disk before the file is given its name.
+// exists and is read-only (5). The data must reach the file whole: every
+// write and the close succeed and the size written is the source's, or the
+// copy fails (31 for an early end). Flush::ToDisk writes the data through to
+// the disk before the file is given its name. Flush::ToShare, for a target on
+// a network share, flushes it to the server and reads the file back by its
+// name (a new handle) before it takes the target's name: a share that came
+// back may have put another handle's bytes in it; a copy that does not read
+// back as the source fails (31).
 //
 // MoveOneFile renames. Across file systems (POSIX) or drives (Windows) it
 // copies as CopyOneFile does with Flush::ToDisk, and deletes the source only
@@ -36,6 +42,7 @@
 // of failed copies (of any thread) that could not be deleted when they
 // failed (a share that dropped refuses that call too), leaving any that a
 // live copy holds; it answers how many it removed. A retry calls it first.
+// TemporariesOfFailedCopiesLeft says whether any is still on that list.
 //
 // Error numbers they leave: 2 the source (or the file to delete) is missing;
 // 3 a directory on the way is missing (also the target's directory); 5 the
@@ -70,7 +77,7 @@ struct ListedFile {
 };
 // The target of a copy or move: nothing (create it) or the file listed there.
 using ListedTarget = std::optional<ListedFile>;
-enum class Flush { No, ToDisk };
+enum class Flush { No, ToDisk, ToShare };
 
 [[nodiscard]] bool CopyOneFile(const std::string& source, const std::string& target,
                                const ListedTarget& listed, Flush flush = Flush::No);
@@ -89,6 +96,7 @@ struct FileAt {
                                  Flush flush = Flush::No);
 int RemoveLeftoverTemporaries(const std::string& dir);
 int RemoveTemporariesOfFailedCopies();
+bool TemporariesOfFailedCopiesLeft();
 
 // True when both paths lead to one file (device and inode, or volume and
 // file id), links followed; false when either cannot be reached.

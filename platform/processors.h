@@ -15,12 +15,16 @@
 //   path that is there but whose file system does not answer (POSIX: a
 //   share whose server has gone) is told by the mount table, by the path as
 //   written.
+// - DescriptorLimit() is the number of files, directories and sockets the
+//   process may hold open at once (POSIX: the soft RLIMIT_NOFILE); UINT_MAX
+//   where there is no such small limit (Windows handles, no limit set).
 #pragma once
 #include <string>
 
 namespace plat {
 
 unsigned UsableProcessors();
+unsigned DescriptorLimit();
 
 enum class FileSystemReach { Local, Network };
 FileSystemReach ReachOf(const std::string& path);

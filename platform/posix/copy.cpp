@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,19 +30,26 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 20;
 
-bool CopyByReading(file_t in, file_t out) {
+// The whole size, and no more: an end before it, or bytes after it, is a
+// file that changed or a share that failed, never a copy (errno EIO).
+bool CopyByReading(file_t in, file_t out, off_t size) {
     const ScratchBuffer scratch(kBlock);
     char* const buffer = reinterpret_cast<char*>(scratch.Data());
+    off_t copied = 0;
     for (;;) {
         const ssize_t got = read(in, buffer, kBlock);
         if (got < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        if (got == 0) return true;
+        if (got == 0) break;
         if (!WriteAll(out, buffer, static_cast<std::size_t>(got))) return false;
+        copied += got;
         NoteBlockCopied(static_cast<std::uint64_t>(got));
     }
+    if (copied == size) return true;
+    errno = EIO;
+    return false;
 }
 
 // Bytes [from, to) of in to the same place in out, leaving both positions.
@@ -106,7 +114,7 @@ bool CopyData(file_t in, file_t out, const struct stat& src) {
     switch (KernelCopy(in, out, size)) {
         case Fast::Done: return true;
         case Fast::Failed: return false;
-        case Fast::Unsupported: return CopyByReading(in, out);
+        case Fast::Unsupported: return CopyByReading(in, out, size);
     }
     return false;
 }
@@ -216,6 +224,7 @@ void NoteUndeleted(const Place& dst, const std::string& leaf) {
 // needs one before the rename anyway.
 bool MakeOutput(const Place& dst, const std::string& target, mode_t srcMode, bool named, Output& out) {
     const mode_t wanted = srcMode & 07777;
+    // A file on a share is read back by a name of its own.
     if (unnamedWorks && !named) {
         const std::string dir = DirectoryLeaf(dst.leaf);
         switch (OpenUnnamed(dst.Dir(), dir.c_str(), wanted & 0777, out.fd)) {
@@ -296,18 +305,17 @@ bool Fill(file_t in, Output& out, const struct stat& src, Flush flush) {
 bool CopyUnchanged(file_t in, struct stat& src, const Place& dst, const std::string& target, Flush flush,
                    bool named, Output& out) {
     for (int attempt = 0;; ++attempt) {
-        if (!MakeOutput(dst, target, src.st_mode, named, out)) return false;
+        if (!MakeOutput(dst, target, src.st_mode, named || flush == Flush::ToShare, out)) return false;
         struct stat after;
-        bool ok = Fill(in, out, src, flush);
-        if (ok && fstat(in, &after) != 0) {
-            CaptureErrno();
-            ok = false;
-        }
-        if (!ok) {
+        const bool filled = Fill(in, out, src, flush);
+        const bool looked = fstat(in, &after) == 0;
+        if (filled && !looked) CaptureErrno();
+        // A copy that ended early because the source changed reads it again.
+        if (!looked || (!filled && Unchanged(src, after))) {
             Discard(dst, out);
             return false;
         }
-        if (Unchanged(src, after)) return true;
+        if (filled && Unchanged(src, after)) return true;
         SetError(err::SharingViolation);
         Discard(dst, out);
         if (attempt == 1 || lseek(in, 0, SEEK_SET) != 0) return false;
@@ -361,12 +369,40 @@ bool PublishNew(const Place& dst, Output& out) {
     }
     if (f == Fast::Failed) return false;
     if (linkat(dst.Dir(), out.tempLeaf.c_str(), dst.Dir(), dst.leaf.c_str(), 0) == 0) {
-        unlinkat(dst.Dir(), out.tempLeaf.c_str(), 0);
+        // The copy is there; a second name that a share refused to drop goes later.
+        if (unlinkat(dst.Dir(), out.tempLeaf.c_str(), 0) != 0 && errno != ENOENT) NoteUndeleted(dst, out.tempLeaf);
     } else if (errno == EEXIST || !RenameIfFree(dst, out)) {
         return false;
     }
     out.tempLeaf.clear();
     return true;
+}
+
+// The file under leaf, opened anew, holds exactly the size bytes of in
+// (false, errno EIO when it does not).
+bool ReadsBackAs(file_t in, off_t size, const Place& dst, const std::string& leaf) {
+    const Fd back(openat(dst.Dir(), leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!back.valid()) return false;
+    const ScratchBuffer mine(kBlock), theirs(kBlock);
+    char* const a = reinterpret_cast<char*>(mine.Data());
+    char* const b = reinterpret_cast<char*>(theirs.Data());
+    for (off_t pos = 0;;) {
+        const ssize_t got = read(back.get(), b, kBlock);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0 && pos == size) return true;
+        if (got == 0 || got > size - pos) break;
+        for (ssize_t have = 0; have < got;) {
+            const ssize_t n = pread(in, a + have, static_cast<std::size_t>(got - have), pos + have);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            have += n;
+        }
+        if (std::memcmp(a, b, static_cast<std::size_t>(got)) != 0) break;
+        pos += got;
+    }
+    errno = EIO;
+    return false;
 }
 
 // A new name, never over another file; where the name is taken, what took
@@ -399,11 +435,12 @@ bool PublishOver(const Place& dst, const std::string& target, const struct stat&
     return true;
 }
 
-bool Publish(const Place& dst, const std::string& target, const struct stat& src, const ListedTarget& listed,
-             Flush flush, Output& out) {
+bool Publish(file_t in, const Place& dst, const std::string& target, const struct stat& src,
+             const ListedTarget& listed, Flush flush, Output& out) {
     // A named file is closed before it takes the target's name, so a failed
     // close leaves the target alone; one without a name needs its descriptor.
-    if (!out.tempLeaf.empty() && !out.fd.Close()) {
+    if (!out.tempLeaf.empty() &&
+        (!out.fd.Close() || (flush == Flush::ToShare && !ReadsBackAs(in, src.st_size, dst, out.tempLeaf)))) {
         CaptureErrno();
         Discard(dst, out);
         return false;
@@ -492,7 +529,7 @@ bool CopyViaTemporary(const FileAt& sourceAt, const FileAt& targetAt, const List
         Output out;
         if (!CopyUnchanged(in.get(), st, *dst, target, flush, listed.has_value(), out)) return false;
         unnamedUnlinkable = false;
-        if (Publish(*dst, target, st, listed, flush, out)) break;
+        if (Publish(in.get(), *dst, target, st, listed, flush, out)) break;
         if (!unnamedUnlinkable || lseek(in.get(), 0, SEEK_SET) != 0) return false;
         unnamedWorks = false;
     }
@@ -543,6 +580,11 @@ int RemoveTemporariesOfFailedCopies() {
         else it = left.erase(it);
     }
     return removed;
+}
+
+bool TemporariesOfFailedCopiesLeft() {
+    const std::lock_guard<std::mutex> hold(posix::undeletedLock);
+    return !posix::UndeletedTemporaries().empty();
 }
 
 }  // namespace plat

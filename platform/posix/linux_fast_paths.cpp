@@ -54,7 +54,12 @@ Fast KernelCopy(file_t in, file_t out, off_t size) {
             continue;
         }
         // Some pseudo file systems report nothing to copy; reading tells.
-        if (n == 0) return copied == 0 ? Fast::Unsupported : Fast::Done;
+        // An end before the size is no copy.
+        if (n == 0 && copied == 0) return Fast::Unsupported;
+        if (n == 0) {
+            errno = EIO;
+            return Fast::Failed;
+        }
         if (errno == EINTR) continue;
         if (copied == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
                             errno == EBADF || errno == EPERM))

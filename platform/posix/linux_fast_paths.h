@@ -17,9 +17,9 @@ Fast OpenUnnamed(file_t dir, const char* dirLeaf, mode_t mode, Fd& out);
 // Gives the unnamed file fd the name leaf relative to dir; fails with EEXIST
 // when the name is taken, never replacing anything.
 Fast LinkUnnamed(file_t fd, file_t dir, const char* leaf);
-// Copies from in to out in the kernel until the end of in, or until size
-// bytes are copied. Unsupported before the first byte where the file systems
-// cannot.
+// Copies from in to out in the kernel until size bytes are copied; an end
+// of in before that fails (errno EIO). Unsupported before the first byte
+// where the file systems cannot.
 Fast KernelCopy(file_t in, file_t out, off_t size);
 // Renames from to to, failing with EEXIST when to exists.
 Fast RenameNoReplace(file_t fromDir, const char* from, file_t toDir, const char* to);

@@ -1,15 +1,18 @@
 // POSIX only: sched_getaffinity, the control group's CPU quota from
 // /proc/self/cgroup and /sys/fs/cgroup, and statfs for the file system type
-// (the mount table where the file system does not answer).
+// (the mount table where the file system does not answer); getrlimit for
+// the descriptors.
 #include "platform/processors.h"
 
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <sys/vfs.h>
 #endif
 
 #include <cerrno>
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -118,6 +121,12 @@ bool NetworkType(long type) {
 #endif
 
 }  // namespace
+
+unsigned DescriptorLimit() {
+    struct rlimit r;
+    if (getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur == RLIM_INFINITY || r.rlim_cur >= UINT_MAX) return UINT_MAX;
+    return static_cast<unsigned>(r.rlim_cur);
+}
 
 unsigned UsableProcessors() {
     const unsigned affinity = AffinityProcessors();

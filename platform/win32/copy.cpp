@@ -25,23 +25,29 @@ namespace {
 constexpr DWORD kBlock = 1 << 20;
 
 
-bool CopyPlain(HANDLE in, HANDLE out) {
+std::uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+// The whole size, and no more: an end before it is no copy (31).
+bool CopyPlain(HANDLE in, HANDLE out, std::uint64_t size) {
     const ScratchBuffer scratch(kBlock);
     char* const buffer = reinterpret_cast<char*>(scratch.Data());
+    std::uint64_t copied = 0;
     for (;;) {
         DWORD got = 0;
         if (!ReadFile(in, buffer, kBlock, &got, nullptr)) {
             CaptureLastError();
             return false;
         }
-        if (got == 0) return true;
+        if (got == 0) break;
         if (!WriteAll(out, buffer, got)) return false;
+        copied += got;
         NoteBlockCopied(got);
     }
-}
-
-std::uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
-    return (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (copied == size) return true;
+    SetError(err::GeneralFailure);
+    return false;
 }
 
 OVERLAPPED At(std::uint64_t offset) {
@@ -115,7 +121,7 @@ bool CopyData(HANDLE in, HANDLE out, const BY_HANDLE_FILE_INFORMATION& src) {
     switch (CopyAllocatedRanges(in, out, src)) {
         case Sparse::Done: return true;
         case Sparse::Failed: CaptureLastError(); return false;
-        case Sparse::Unsupported: return CopyPlain(in, out);
+        case Sparse::Unsupported: return CopyPlain(in, out, SizeOf(src));
     }
     return false;
 }
@@ -156,11 +162,42 @@ bool CheckTarget(const BY_HANDLE_FILE_INFORMATION& src, const std::string& targe
 bool Fill(HANDLE in, Handle& out, const BY_HANDLE_FILE_INFORMATION& src, Flush flush) {
     if (!CopyData(in, out.get(), src)) return false;
     if (!SetFileTime(out.get(), nullptr, &src.ftLastAccessTime, &src.ftLastWriteTime) ||
-        (flush == Flush::ToDisk && !FlushFileBuffers(out.get())) || !out.Close()) {
+        (flush != Flush::No && !FlushFileBuffers(out.get())) || !out.Close()) {
         CaptureLastError();
         return false;
     }
     return true;
+}
+
+// The file at path, opened anew, holds exactly the size bytes of in (31 when not).
+bool ReadsBackAs(HANDLE in, std::uint64_t size, const std::string& path) {
+    Handle back(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!back.ok()) {
+        CaptureLastError();
+        return false;
+    }
+    const ScratchBuffer mine(kBlock), theirs(kBlock);
+    char* const a = reinterpret_cast<char*>(mine.Data());
+    char* const b = reinterpret_cast<char*>(theirs.Data());
+    for (std::uint64_t pos = 0;;) {
+        DWORD got = 0, have = 0;
+        if (!ReadFile(back.get(), b, kBlock, &got, nullptr)) {
+            CaptureLastError();
+            return false;
+        }
+        if (got == 0 && pos == size) return true;
+        if (got == 0 || got > size - pos) break;
+        OVERLAPPED at = At(pos);
+        if (!ReadFile(in, a, got, &have, &at)) {
+            CaptureLastError();
+            return false;
+        }
+        if (have != got || std::memcmp(a, b, got) != 0) break;
+        pos += got;
+    }
+    SetError(err::GeneralFailure);
+    return false;
 }
 
 // Copies into a new temporary file until the source stays the same from the
@@ -176,7 +213,13 @@ bool CopyUnchanged(HANDLE in, BY_HANDLE_FILE_INFORMATION& src, const std::string
             CaptureLastError();
             ok = false;
         }
-        if (ok && Unchanged(src, after)) return true;
+        if (ok && Unchanged(src, after) &&
+            (flush != Flush::ToShare || ReadsBackAs(in, SizeOf(src), tempPath)))
+            return true;
+        if (ok && Unchanged(src, after)) {
+            DiscardTemporary(tempPath);
+            return false;
+        }
         if (ok) SetError(err::SharingViolation);
         if (out.ok()) static_cast<void>(out.Close());
         DiscardTemporary(tempPath);

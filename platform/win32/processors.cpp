@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <bitset>
+#include <climits>
 
 #include "platform/win32/wide.h"
 
@@ -34,6 +35,8 @@ std::wstring FullPath(const std::wstring& path) {
 }
 
 }  // namespace
+
+unsigned DescriptorLimit() { return UINT_MAX; }
 
 unsigned UsableProcessors() {
     DWORD_PTR process = 0, system = 0;

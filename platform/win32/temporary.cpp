@@ -89,4 +89,9 @@ int RemoveTemporariesOfFailedCopies() {
     return removed;
 }
 
+bool TemporariesOfFailedCopiesLeft() {
+    const std::lock_guard<std::mutex> hold(win32::UndeletedLock());
+    return !win32::Undeleted().empty();
+}
+
 }  // namespace plat

@@ -64,6 +64,10 @@ bool CanMakeUnreadableDirectories();
 // The program can be run with bind mounts of its own (root on Linux, with
 // mount namespaces allowed).
 bool CanBindMount();
+// A program can be started with a lower limit of open descriptors, through
+// "/bin/sh -c 'ulimit -n N; exec ...'" (POSIX). Not the Windows build: its
+// handles have no such small limit.
+bool CanLimitDescriptors();
 // A small file system (a tmpfs of a few MiB) can be mounted for the test's
 // own process and the programs it runs (root on Linux, with mount namespaces
 // allowed); see unusual_trees.h.

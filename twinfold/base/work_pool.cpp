@@ -16,6 +16,7 @@ constexpr std::uint64_t kNoFailure = std::numeric_limits<std::uint64_t>::max();
 thread_local std::uint64_t taskNumber = kNoTask;
 thread_local bool keepEffects = false;
 thread_local bool onWorker = false;
+thread_local bool giveWay = false;
 std::atomic<unsigned> threadLimit{UINT_MAX};
 }  // namespace
 
@@ -96,6 +97,10 @@ void WorkPool::KeepEffects() {
     if (taskNumber != kNoTask) keepEffects = true;
 }
 
+void WorkPool::GiveWay() {
+    if (taskNumber != kNoTask && onWorker) giveWay = true;
+}
+
 void WorkPool::NoteFailure() {
     const std::uint64_t n = taskNumber;
     if (n == kNoTask) return;
@@ -171,10 +176,14 @@ void WorkPool::RunTask(std::size_t worker, std::uint64_t number) {
     keepEffects = false;
     run();
     const bool kept = keepEffects;
+    const bool gaveWay = giveWay;
     taskNumber = kNoTask;
     keepEffects = false;
+    giveWay = false;
     run = nullptr;
     mutex_.lock();
+    // Half of the other workers go on; at none the run's thread does the work.
+    if (gaveWay) allowed_ = std::min(allowed_, (busy_ > 0 ? busy_ - 1 : 0) / 2);
     running_[worker] = 0;
     Node* node = unfinished_.Find(number);
     if (!node) return;
@@ -295,9 +304,11 @@ void WorkPool::Work(std::size_t worker) {
             Linger();
             lock.lock();
         }
-        wake_.wait(lock, [this] { return stopping_ || !ready_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || (!ready_.empty() && busy_ < allowed_); });
         if (stopping_) return;
+        ++busy_;
         RunTask(worker, Take(worker));
+        --busy_;
     }
 }
 

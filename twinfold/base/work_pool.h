@@ -25,6 +25,10 @@
 //   after a failure). NoteFailure(), inside a task, records the first task
 //   whose failure may end the run; AfterFailure() tells a task whether it is
 //   numbered after that one (then it leaves its work for later, in order).
+// - GiveWay(), called inside a task on a worker that ran out of a resource
+//   of the process (descriptors): from then on at most half of the other
+//   workers run tasks at once, down to none, when the run's thread does
+//   them as it waits. The task hands its work back (KeepEffects).
 // - WaitFor(effects), on the run's thread: returns once no unfinished task
 //   posted so far conflicts with those effects, running waiting tasks
 //   meanwhile; answers false early when a task it waits for, or any other,
@@ -72,6 +76,7 @@ public:
     void Stop();
 
     static void KeepEffects();
+    static void GiveWay();
     void NoteFailure();
     bool AfterFailure() const;
     // The number of the task the calling thread runs; 0 outside a task.
@@ -147,6 +152,8 @@ private:
     std::size_t keptCount_ = 0;
     int endWaiters_ = 0;
     std::vector<std::size_t> running_;  // each worker's key at work
+    std::size_t busy_ = 0;              // workers running a task
+    std::size_t allowed_ = SIZE_MAX;    // of them at once
     std::atomic<std::size_t> queued_{0};
     std::atomic<std::size_t> lingering_{0};
     std::atomic<bool> stopRequested_{false};

@@ -26,6 +26,7 @@
 #include "twinfold/command/recursion.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
+#include "twinfold/lists/retry.h"
 
 void CompleteDriveOnly(std::string& text, plat::PathStyle style) {
     if (text.size() == 2 && plat::DrivePrefixLength(text, style) == 2) text += '.';
@@ -75,11 +76,22 @@ bool AnySideOnNetwork() {
     return false;
 }
 
+// A worker holds a few files at once (a copy's source, its temporary and
+// the read back on a share, a directory read ahead); the run's own thread
+// and the standard streams keep some for themselves.
+constexpr unsigned kDescriptorsPerWorker = 4, kDescriptorsKept = 16;
+
+unsigned FittingTheDescriptors(unsigned workers) {
+    const unsigned limit = plat::DescriptorLimit();
+    const unsigned fit = limit > kDescriptorsKept ? (limit - kDescriptorsKept) / kDescriptorsPerWorker : 0;
+    return workers < fit ? workers : (fit > 1 ? fit : 1);
+}
+
 // "/c" asks about one file at a time and waits for each answer.
 unsigned WorkerCount() {
     const RunOptions& o = Options();
     if (o.Confirm) return 1;
-    if (o.Jobs == 0) return AnySideOnNetwork() ? kNetworkWorkers : DefaultWorkerCount();
+    if (o.Jobs == 0) return FittingTheDescriptors(AnySideOnNetwork() ? kNetworkWorkers : DefaultWorkerCount());
     return o.Jobs < 64 ? o.Jobs : 64;
 }
 
@@ -135,6 +147,7 @@ int TwinfoldMain(int argc, char** argv) {
     SettleJobs();
     HaltIfInterrupted();
     StopWorkers();
+    RemoveTemporariesOfFailedCopiesAtEnd();
     ShowReadAheadCounts();
     // A log that could not be written in full is a warning of the run.
     const int code = EndOfRunCode(NormalExitCode());

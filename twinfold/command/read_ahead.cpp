@@ -262,7 +262,8 @@ std::unique_ptr<FileList> TakeList(const std::string& fileSet) {
     }
     bool wasDone = false;
     std::unique_ptr<FileList> list = Wait(*request->reading, wasDone);
-    if (TouchedSince(list->MyPath, request->clock)) {
+    // A worker may have lacked what the run's thread has (descriptors).
+    if (TouchedSince(list->MyPath, request->clock) || list->ReadResult == ListRead::Unreadable) {
         ++misses;
         return ReadNow(fileSet);
     }

@@ -1,12 +1,17 @@
 #include "twinfold/lists/disk_file_ops.h"
 
+#include <chrono>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "platform/error.h"
+#include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "platform/interrupt.h"
 #include "twinfold/base/halt.h"
@@ -21,6 +26,9 @@
 #include "twinfold/lists/retry.h"
 
 namespace {
+
+// 5 ms each: the copies in flight end well within.
+constexpr int kDescriptorWaits = 400;
 
 // A run killed part-way may have left hidden temporary files beside its
 // targets; the first copy of a later run into that directory clears them.
@@ -37,8 +45,23 @@ bool DirectoryIsThere() {
     return e == plat::err::FileExists || e == plat::err::SharingViolation || e == plat::err::InvalidFunction;
 }
 
+// A share that dropped may have made the directory and lost the answer.
+bool MakeDirRidingDrops(const std::string& path, std::ostream& out) {
+    bool again = false;
+    return WithRetries(
+        [&] {
+            if (plat::MakeDir(path)) return true;
+            const unsigned error = plat::LastError();
+            const auto attrs = again ? plat::GetAttributes(path) : std::nullopt;
+            again = true;
+            plat::SetError(error);
+            return error == plat::err::AlreadyExists && attrs && (*attrs & 16) != 0;
+        },
+        "directory creation", path, {}, [&out](const std::string& line) { out << line << EndLine; });
+}
+
 int MakeDirectoryPath(const std::string& path, std::ostream& out) {
-    const bool made = plat::MakeDir(path);
+    const bool made = MakeDirRidingDrops(path, out);
     if (made) NoteDirMadeOrRemoved(path);
     out << "Trying to create directory " << path << EndLine;
     if (made) return 0;
@@ -64,10 +87,41 @@ struct CopyPaths {
     const plat::OpenDirectory* targetDir;
 };
 
-// The copy shows on the progress line while it runs.
+bool OutOfDescriptors() { return plat::LastError() == plat::err::TooManyOpenFiles; }
+
+// The copy shows on the progress line while it runs. Out of descriptors, a
+// task hands its work back; the run's own thread waits for the workers in
+// flight to give theirs back, as a run on one thread would not have met it.
 bool CopyWatched(const CopyPaths& p, const CopyTarget& to) {
     const FileInFlight flight(p.source);
-    return plat::CopyOneFile(p.source, p.target, to.listed, to.flush);
+    for (int attempt = 0;; ++attempt) {
+        if (plat::CopyOneFile(p.source, p.target, to.listed, to.flush)) return true;
+        if (!OutOfDescriptors() || WorkPool::CurrentTask() != 0 || attempt == kDescriptorWaits) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Whether two files hold the same bytes, read to the end of both.
+bool SameBytes(const std::string& a, const std::string& b) {
+    constexpr std::size_t kBlock = 1 << 16;
+    plat::File fa, fb;
+    if (!fa.Open(a, plat::File::Mode::Read) || !fb.Open(b, plat::File::Mode::Read)) return false;
+    std::vector<char> ba(kBlock), bb(kBlock);
+    for (;;) {
+        const long long na = fa.Read(ba.data(), kBlock), nb = fb.Read(bb.data(), kBlock);
+        if (na < 0 || na != nb || std::memcmp(ba.data(), bb.data(), static_cast<std::size_t>(na)) != 0) return false;
+        if (na == 0) return true;
+    }
+}
+
+// After an attempt that met an error that may pass: a share may have taken
+// the rename and lost its answer, so the name taken may be the copy itself.
+bool LandedAfterAll(const CopyPaths& p) {
+    const unsigned error = plat::LastError();
+    if (error != plat::err::FileExists) return false;
+    const bool landed = SameBytes(p.source, p.target);
+    plat::SetError(error);
+    return landed;
 }
 
 // A worker's first attempt reaches both files through their held
@@ -83,7 +137,7 @@ bool CopyWatchedHeld(const CopyPaths& p, const CopyTarget& to) {
             return true;
     }
     if (!ErrorMayPass(plat::LastError(), p.source, p.target)) return false;
-    return CopyWatched(p, to);
+    return CopyWatched(p, to) || LandedAfterAll(p);
 }
 
 // A move to another file system copies.
@@ -96,13 +150,25 @@ void CopyingLine(const CopyPaths& p, std::ostream& out) {
     if (!Options().Quiet) out << "Copying " << p.source << " to " << p.target << EndLine;
 }
 
+// The attempt after the target directory was made, by path, as a retry is.
+bool CopyAgainWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
+    bool first = true;
+    return WithRetries(
+        [&] {
+            const bool again = !first;
+            first = false;
+            return CopyWatched(p, to) || (again && LandedAfterAll(p));
+        },
+        "copy", p.source, p.target, [&out](const std::string& line) { out << line << EndLine; });
+}
+
 // What follows a first attempt that failed: the target directory made, one
 // more attempt, and the error line when that fails too.
 bool AfterFailedAttempt(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
     if (!DirectoryIsThere()) {
         const std::string missing = TargetDirectoryOf(p.target);
         out << "Creating target directory " << missing << EndLine;
-        if (MakeDirectoryPath(missing, out) == 0 && CopyWatched(p, to))
+        if (MakeDirectoryPath(missing, out) == 0 && CopyAgainWithRetries(p, to, out))
             return true;
     }
     out << "ERROR: Unable to copy file " << p.source << EndLine << '\a' << std::flush;
@@ -115,7 +181,8 @@ bool CopyWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out
         [&] {
             const bool held = first;
             first = false;
-            return held ? CopyWatchedHeld(p, to) : CopyWatched(p, to);
+            if (held) return CopyWatchedHeld(p, to);
+            return CopyWatched(p, to) || LandedAfterAll(p);
         },
         "copy", p.source, p.target, [&out](const std::string& line) { out << line << EndLine; });
 }
@@ -166,8 +233,9 @@ Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, uns
             CountTroubleLine(TroubleLine::Error);
         } else if (!ok) {
             // The run made a directory since the work was handed out: where
-            // one thread copies, the attempt came after it.
-            ok = DirsMade() != dirsMadeBefore && CopyWatched(p, to);
+            // one thread copies, the attempt came after it. A worker out of
+            // descriptors gave its work back.
+            ok = (DirsMade() != dirsMadeBefore || error == plat::err::TooManyOpenFiles) && CopyWatched(p, to);
             if (!ok) {
                 plat::SetError(error);
                 ok = AfterFailedAttempt(p, to, std::cout);
@@ -265,6 +333,7 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
         // The retirement tries again or ends the run: until then nothing
         // that reads or writes these files starts.
         if (!copied) WorkFailed(Options().Terminate ? MayEndRun::Yes : MayEndRun::No);
+        if (!copied && error == plat::err::TooManyOpenFiles) WorkPool::GiveWay();
         return TakeInCopy(p, to, copied, error, dirsMade, done, retries.str());
     };
     // Small files go to a worker a few at a time; with retries each copy may

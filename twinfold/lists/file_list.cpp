@@ -125,7 +125,10 @@ void FileList::ReleaseEntries() {
 
 // Only on a share: a local disk walks a path in no time, and threads that
 // share one handle of a directory slow each other down there.
+// Nor where descriptors are few: each held directory keeps one.
 std::shared_ptr<const plat::OpenDirectory> HoldOnShare(const std::string& dir) {
+    constexpr unsigned kFewDescriptors = 256;
+    if (plat::DescriptorLimit() < kFewDescriptors) return nullptr;
     if (plat::ReachOf(dir.empty() ? "." : dir) != plat::FileSystemReach::Network) return nullptr;
     return plat::HoldDirectory(dir);
 }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/file_system.h"
+#include "platform/processors.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/progress.h"
@@ -106,6 +107,7 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
     // target's where it was listed whole, or once the first copy made it.
     HeldDirs held;
     bool holdTried = false;
+    bool reachAsked = false;
     const bool targetListed = PairedWith && PairedWith->MyPath == targetDir && PairedWith->ReadResult == ListRead::Complete;
     SeenNames seen;
     for (int i = 0; i < NFiles(); ++i) {
@@ -117,6 +119,10 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
             if (targetListed) held.target = PairedWith->HeldDirectory();
             holdTried = true;
         }
+        // A copy onto a share is flushed to the server and read back.
+        if (!reachAsked && !Options().DryRun && plat::ReachOf(targetDir.empty() ? "." : targetDir) == plat::FileSystemReach::Network)
+            flush = plat::Flush::ToShare;
+        reachAsked = true;
         CopyTarget target = TargetOf(*this, entry, targetDir);
         target.flush = flush;
         // Without workers each copy ends within the call.

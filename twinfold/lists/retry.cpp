@@ -69,4 +69,12 @@ bool WithRetries(const std::function<bool()>& attempt, std::string_view what, co
     }
 }
 
+void RemoveTemporariesOfFailedCopiesAtEnd() {
+    plat::RemoveTemporariesOfFailedCopies();
+    for (unsigned n = 1; n <= Options().Retries && plat::TemporariesOfFailedCopiesLeft(); ++n) {
+        Pause()(RetryWait(n));
+        plat::RemoveTemporariesOfFailedCopies();
+    }
+}
+
 void SetRetryPause(std::function<void(unsigned)> pause) { Pause() = std::move(pause); }

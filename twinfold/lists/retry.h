@@ -26,5 +26,9 @@ bool ErrorMayPass(unsigned error, const std::string& path, const std::string& ot
 // announce receives each line, without its line end.
 bool WithRetries(const std::function<bool()>& attempt, std::string_view what, const std::string& path,
                  const std::string& other, const std::function<void(const std::string&)>& announce);
+// At the end of a run: the temporaries of failed copies that could not be
+// removed yet are removed, with the waits of the retries while some are
+// still out of reach (a share that has not come back yet). Nothing is said.
+void RemoveTemporariesOfFailedCopiesAtEnd();
 // The waiting, replaceable for the unit tests (the default sleeps).
 void SetRetryPause(std::function<void(unsigned seconds)> pause);

@@ -2,14 +2,18 @@
 // one entry per ordinary file that the directory search returns.
 #include "twinfold/lists/scan.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/dir_search.h"
+#include "platform/error.h"
 #include "platform/file_system.h"
 #include "platform/wildcard.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/run_options.h"
+#include "twinfold/base/work_pool.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
 
@@ -104,8 +108,18 @@ bool IsaDir(const std::string& path) {
     return attributes && (*attributes & plat::AttrDirectory);
 }
 
+// The run's own thread out of descriptors waits for the workers in flight
+// to give theirs back, as a run on one thread would not have met it; a
+// worker's list read ahead is read again by the run's thread.
 void Disk_FileList::Open(const std::string& fileSet) {
-    if (!OpenAs(fileSet, DirectoryTest::WhereNeeded)) OpenAs(fileSet, DirectoryTest::Always);
+    constexpr int kDescriptorWaits = 400;
+    for (int attempt = 0;; ++attempt) {
+        if (!OpenAs(fileSet, DirectoryTest::WhereNeeded)) OpenAs(fileSet, DirectoryTest::Always);
+        if (ReadResult != ListRead::Unreadable || plat::LastError() != plat::err::TooManyOpenFiles ||
+            WorkPool::CurrentTask() != 0 || attempt == kDescriptorWaits)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 bool Disk_FileList::OpenAs(const std::string& fileSet, DirectoryTest test) {

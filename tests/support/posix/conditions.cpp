@@ -66,6 +66,8 @@ bool CanBindMount() {
     return can;
 }
 
+bool CanLimitDescriptors() { return access("/bin/sh", X_OK) == 0; }
+
 bool HasDirectoryLinks() { return true; }
 
 bool HasFileLinks() { return true; }

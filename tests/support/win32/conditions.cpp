@@ -26,6 +26,8 @@ bool CanMakeUnreadableDirectories() { return false; }
 
 bool CanBindMount() { return false; }
 
+bool CanLimitDescriptors() { return false; }
+
 bool CanMountSmallFileSystem() { return false; }
 
 // Wine cannot make directory links itself; the host's "ln", started from a

@@ -47,12 +47,15 @@ plat::ListedFile ListedOf(const FileInf& f) {
     return plat::ListedFile{static_cast<std::uint64_t>(f.Size), f.LastWrite};
 }
 
-// A partner in the target directory is replaced under its own name while it
-// is still the file listed; any other target is created new.
+// A partner in the target directory is replaced while it is still the file
+// listed; any other target is created new. Windows keeps the partner's
+// spelling; a POSIX disk that folds case takes the source's, as the rename
+// of the copy over the partner gives it.
 CopyTarget TargetOf(const FileList& list, const FileInf& entry, const std::string& targetDir) {
     const FileInf* partner = list.PartnerOf(entry);
     if (!partner || list.PairedWith->MyPath != targetDir) return NewTarget(targetDir, entry.Name);
-    return CopyTarget{targetDir, partner->Name, ListedOf(*partner)};
+    const bool sourceSpelling = NativeNameRule() == NameRule::Exact;
+    return CopyTarget{targetDir, sourceSpelling ? entry.Name : partner->Name, ListedOf(*partner)};
 }
 
 }  // namespace

@@ -12,6 +12,13 @@
 //   the file system does, as the mount table gives it: FAT, exFAT and NTFS
 //   mounts and FUSE block devices fold, and a share mounted "nocase".
 // - FoldingMountType(type, options) is that last rule alone.
+// - RespellName(dir, from, to) renames the entry from of the directory dir
+//   (a file or a directory; dir ends in a separator or is empty) to to,
+//   another spelling of its name, by way of a hidden name of its own, so that
+//   a file system that takes a lookup of to for from itself renames it too,
+//   and no entry that to names is ever replaced: when the directory lists
+//   to, or something answers to it once from is out of the way, it fails
+//   (80) and from keeps its name. A second step that fails puts from back.
 #pragma once
 #include <string>
 
@@ -19,5 +26,6 @@ namespace plat {
 
 bool NamesFoldCase(const std::string& dir);
 bool FoldingMountType(const std::string& type, const std::string& options);
+[[nodiscard]] bool RespellName(const std::string& dir, const std::string& from, const std::string& to);
 
 }  // namespace plat

@@ -7,12 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/error.h"
+#include "platform/posix/at_path.h"
 #include "platform/posix/mount_table.h"
+#include "platform/posix/os_error.h"
 
 namespace plat {
 
@@ -86,7 +90,51 @@ std::string Parent(const std::string& dir) {
     return sep == 0 ? "/" : d.substr(0, sep);
 }
 
+bool Absent(int dirFd, const std::string& name) {
+    struct stat st {};
+    return fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
+// A name no copy's temporary takes: a run that clears those never deletes
+// a file caught between the two steps.
+std::string HoldingName() {
+    static std::atomic<unsigned> count{0};
+    return ".~tn" + std::to_string(getpid()) + "." + std::to_string(count++);
+}
+
+bool Respell(int fd, const std::string& from, const std::string& to) {
+    const std::string hold = HoldingName();
+    if (Listed(NamesIn(fd), to) || !Absent(fd, hold)) {
+        SetError(err::FileExists);
+        return false;
+    }
+    if (renameat(fd, from.c_str(), fd, hold.c_str()) != 0) {
+        posix::CaptureErrno(from);
+        return false;
+    }
+    const bool free = Absent(fd, to);
+    if (free && renameat(fd, hold.c_str(), fd, to.c_str()) == 0) return true;
+    if (free) posix::CaptureErrno(to);
+    else SetError(err::FileExists);
+    // The error of the step that failed is the one told.
+    (void)renameat(fd, hold.c_str(), fd, from.c_str());
+    return false;
+}
+
 }  // namespace
+
+bool RespellName(const std::string& dir, const std::string& from, const std::string& to) {
+    const auto at = posix::ReachPath(dir.empty() ? "." : dir);
+    if (!at) return false;
+    const int fd = openat(at->Dir(), at->leaf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        posix::CaptureErrnoAt(*at, dir);
+        return false;
+    }
+    const bool done = Respell(fd, from, to);
+    close(fd);
+    return done;
+}
 
 bool NamesFoldCase(const std::string& dir) {
     std::string at = dir.empty() ? "." : dir;

@@ -8,6 +8,7 @@
 #include "twinfold/command/mirror.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/mark.h"
+#include "twinfold/lists/spellings.h"
 
 namespace {
 
@@ -24,12 +25,14 @@ void ImplementAction(const std::string& w, FileList& list1, FileList& list2) {
     if (EqualsEither(w, "Update1", "Up1")) {
         MarkAfresh(list1, list2, {"Only2", "Newer2"});
         list2.Mark(SameDateOtherSize, list1, PartnerToo::No);
+        TakeSpellings(list2, list1);
         ImplementAction("CopyFrom2", list1, list2);
         return;
     }
     if (EqualsEither(w, "Update2", "Up2")) {
         MarkAfresh(list1, list2, {"Only1", "Newer1"});
         list1.Mark(SameDateOtherSize, list2, PartnerToo::No);
+        TakeSpellings(list1, list2);
         ImplementAction("CopyFrom1", list1, list2);
         return;
     }
@@ -63,6 +66,12 @@ void ImplementAction(const std::string& w, FileList& list1, FileList& list2) {
     default:
         RunAbort3("Action ", w, " does not end in 1, 2, or B.");
     }
+}
+
+int SpellingTarget(const std::string& w) {
+    if (EqualsEither(w, "Update1", "Up1")) return 1;
+    if (EqualsEither(w, "Update2", "Up2")) return 2;
+    return MirrorTarget(w);
 }
 
 bool IsListing(const std::string& w) { return !w.empty() && EqualNoCase(w.substr(0, w.size() - 1), "List"); }

@@ -21,6 +21,7 @@
 #include "twinfold/lists/dry_run.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
+#include "twinfold/lists/spellings.h"
 
 namespace {
 
@@ -286,6 +287,16 @@ bool IsSafePair(const std::string& dir1, const std::string& dir2, const std::str
     return true;
 }
 
+// A subdirectory that the other side spells otherwise, on a disk that folds
+// case, takes the spelling of the side that a one-way action copies from.
+void TakeDirSpelling(const FileList& other, const SubdirSet& otherSubdirs, const std::string& name, bool scansSide1) {
+    if (!TakesSpellings() || other.Names != NameRule::IgnoreCase || !other.SubdirsSeen) return;
+    if (SpellingTarget(Plan().Action) != (scansSide1 ? 2 : 1)) return;
+    const long k = otherSubdirs.Find(name);
+    if (k < 0 || other.Subdirs[static_cast<std::size_t>(k)] == name) return;
+    TakeSpelling(other.MyPath, other.Subdirs[static_cast<std::size_t>(k)], name, true);
+}
+
 }  // namespace
 
 bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList& list2,
@@ -332,6 +343,7 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
             ForgetUnder(list2.MyPath + name + sep);
             continue;
         }
+        if (otherIsRealDir) TakeDirSpelling(other, otherSubdirs, name, scansSide1);
         const WalkStep step(IndexOf(i));
         ProcessPair(children[i].t1, children[i].t2, &top, scansSide1 ? FoundOn::Side1 : FoundOn::Side2);
     }

@@ -21,6 +21,7 @@
 #include "twinfold/lists/dry_run.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
+#include "twinfold/lists/pair_names.h"
 #include "twinfold/lists/spellings.h"
 
 namespace {
@@ -215,6 +216,7 @@ std::string WithoutTrailingSeparator(const std::string& path) {
 struct ChildPair {
     std::string name, t1, t2;
     plat::FileIdentity id;
+    std::string otherName;  // the other side's spelling of name
 };
 
 const FileList& NoSubdirs() {
@@ -287,14 +289,28 @@ bool IsSafePair(const std::string& dir1, const std::string& dir2, const std::str
     return true;
 }
 
-// A subdirectory that the other side spells otherwise, on a disk that folds
-// case, takes the spelling of the side that a one-way action copies from.
-void TakeDirSpelling(const FileList& other, const SubdirSet& otherSubdirs, const std::string& name, bool scansSide1) {
-    if (!TakesSpellings() || other.Names != NameRule::IgnoreCase || !other.SubdirsSeen) return;
-    if (SpellingTarget(Plan().Action) != (scansSide1 ? 2 : 1)) return;
-    const long k = otherSubdirs.Find(name);
-    if (k < 0 || other.Subdirs[static_cast<std::size_t>(k)] == name) return;
-    TakeSpelling(other.MyPath, other.Subdirs[static_cast<std::size_t>(k)], name, true);
+// The other side's own spelling of a subdirectory name, where it lists one
+// (a side that folds case, or a pair whose names are folded): the walk names
+// each side's directory as that side has it. On Windows every side folds
+// case: the name of the scanned side serves both.
+std::string OtherSpelling(const FileList& other, const SubdirSet& otherSubdirs, const std::string& name) {
+    const long k = TakesSpellings() && other.SubdirsSeen ? otherSubdirs.Find(name) : -1;
+    return k < 0 ? name : other.Subdirs[static_cast<std::size_t>(k)];
+}
+
+// A subdirectory that the two sides spell otherwise, on a disk that folds
+// case, takes the spelling of the side that a one-way action copies from;
+// the pair's side text follows it.
+void TakeDirSpelling(const FileList& list1, const FileList& list2, ChildPair& c, bool scansSide1,
+                     const std::string& childFiles) {
+    if (!TakesSpellings() || PairNames() != NameRule::IgnoreCase || c.otherName == c.name) return;
+    const int target = SpellingTarget(Plan().Action);
+    if (target == 0) return;
+    const bool scanIsTarget = (target == 1) == scansSide1;
+    const std::string& from = scanIsTarget ? c.name : c.otherName;
+    const std::string& to = scanIsTarget ? c.otherName : c.name;
+    const FileList& list = target == 1 ? list1 : list2;
+    if (TakeSpelling(list.MyPath, from, to, true)) (target == 1 ? c.t1 : c.t2) = ChildSideText(list.MyPath, to, childFiles);
 }
 
 }  // namespace
@@ -321,8 +337,10 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
         const std::string& name = subdirs->names[n];
         if (SkipsSubdir(name)) continue;
         if (side1.Has(name)) continue;
-        ChildPair c{name, ChildSideText(list1.MyPath, name, childFiles), ChildSideText(list2.MyPath, name, childFiles),
-                    subdirs->ids[n]};
+        const std::string otherName = OtherSpelling(other, otherSubdirs, name);
+        ChildPair c{name, ChildSideText(list1.MyPath, scansSide1 ? name : otherName, childFiles),
+                    ChildSideText(list2.MyPath, scansSide1 ? otherName : name, childFiles), subdirs->ids[n],
+                    otherName};
         children.push_back(std::move(c));
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -343,7 +361,7 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
             ForgetUnder(list2.MyPath + name + sep);
             continue;
         }
-        if (otherIsRealDir) TakeDirSpelling(other, otherSubdirs, name, scansSide1);
+        if (otherIsRealDir) TakeDirSpelling(list1, list2, children[i], scansSide1, childFiles);
         const WalkStep step(IndexOf(i));
         ProcessPair(children[i].t1, children[i].t2, &top, scansSide1 ? FoundOn::Side1 : FoundOn::Side2);
     }

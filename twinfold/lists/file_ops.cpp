@@ -47,15 +47,12 @@ plat::ListedFile ListedOf(const FileInf& f) {
     return plat::ListedFile{static_cast<std::uint64_t>(f.Size), f.LastWrite};
 }
 
-// A partner in the target directory is replaced while it is still the file
-// listed; any other target is created new. Windows keeps the partner's
-// spelling; a POSIX disk that folds case takes the source's, as the rename
-// of the copy over the partner gives it.
+// A partner in the target directory is replaced under its own name while it
+// is still the file listed; any other target is created new.
 CopyTarget TargetOf(const FileList& list, const FileInf& entry, const std::string& targetDir) {
     const FileInf* partner = list.PartnerOf(entry);
     if (!partner || list.PairedWith->MyPath != targetDir) return NewTarget(targetDir, entry.Name);
-    const bool sourceSpelling = NativeNameRule() == NameRule::Exact;
-    return CopyTarget{targetDir, sourceSpelling ? entry.Name : partner->Name, ListedOf(*partner)};
+    return CopyTarget{targetDir, partner->Name, ListedOf(*partner)};
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ bool TakeSpelling(const std::string& dir, const std::string& old, const std::str
 void TakeSpellings(const FileList& source, FileList& target) {
     if (!TakesSpellings() || source.Names != NameRule::IgnoreCase) return;
     for (const FileInf& entry : source.Files) {
-        if (entry.Marked || entry.LeftAlone || entry.Partner < 0 || source.PairedWith != &target) continue;
+        if (entry.LeftAlone || entry.Partner < 0 || source.PairedWith != &target) continue;
         FileInf& partner = target.Files[static_cast<std::size_t>(entry.Partner)];
         if (partner.LeftAlone || partner.Name == entry.Name) continue;
         if (TakeSpelling(target.MyPath, partner.Name, entry.Name, false)) partner.Name = entry.Name;

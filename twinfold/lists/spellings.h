@@ -12,9 +12,8 @@
 //   to <new path>" and the entry keeps its name. True when the entry has the
 //   wanted name now (or would have, in a dry run).
 // - TakeSpellings(source, target) does that for every pair of entries whose
-//   spellings differ and which the action leaves unmarked on the source's
-//   side (a copy takes the source's spelling itself), and notes the new
-//   spelling in the target's entry.
+//   spellings differ, before the action's copies (which replace a partner
+//   under its own name), and notes the new spelling in the target's entry.
 // - TakesSpellings() is true where the build renames at all (POSIX).
 #pragma once
 #include <string>

@@ -32,6 +32,10 @@ inline bool CanRedirectInBatchFiles() { return HasCommandInterpreter(); }
 // system compares them: for every letter ("\xC3\x84x.txt" and
 // "\xC3\xA4x.txt" are one name). On POSIX they are two files.
 inline bool NamesIgnoreCase() { return IsWindowsBuild(); }
+// Where a pair's names ignore case because one side's disk folds it (POSIX),
+// Update and Mirror rename a target to its source's spelling of a name; the
+// Windows build keeps the target's spelling, as it always has.
+inline bool TakesTheSourcesSpelling() { return !IsWindowsBuild(); }
 // A file can carry a hidden attribute apart from its name (Windows).
 inline bool HasHiddenAttribute() { return IsWindowsBuild(); }
 // A tree can hold pipes (FIFOs) and links to devices such as /dev/zero, and

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
+
+#include "platform/error.h"
 
 #include "tests/support/conditions.h"
 #include "tests/support/fixture.h"
@@ -63,6 +67,56 @@ TEST(NamesFoldCase, ExfatThroughFuseFoldsWithOrWithoutNames) {
     for (const char* sub : {"usb", "usb/named", "usb/digits", "usb/empty", "usb/missing/deeper"})
         EXPECT_TRUE(plat::NamesFoldCase(dir / sub)) << sub;
     EXPECT_EQ(plat::NamesFoldCase(dir.Path()), ts::NamesIgnoreCase());
+}
+
+}  // namespace
+
+namespace {
+
+// The names of a directory, sorted, each followed by a blank.
+std::string Names(const std::string& dir) {
+    std::set<std::string> sorted;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) sorted.insert(entry.path().filename().string());
+    std::string names;
+    for (const auto& n : sorted) names += n + " ";
+    return names;
+}
+
+TEST(RespellName, AFileOrDirectoryTakesTheOtherSpellingAndNothingElseIsReplaced) {
+    ts::TempDir dir;
+    ts::WriteFile(dir / "s/REPORT.TXT", "report");
+    ts::WriteFile(dir / "s/DIR/X", "x");
+    const std::string s = dir / "s" + std::string(1, ts::Sep());
+    ASSERT_TRUE(plat::RespellName(s, "REPORT.TXT", "report.txt"));
+    ASSERT_TRUE(plat::RespellName(s, "DIR", "dir"));
+    EXPECT_EQ(ts::ReadFile(dir / "s/report.txt"), "report");
+    EXPECT_EQ(ts::ReadFile(dir / "s/dir/X"), "x");
+    EXPECT_FALSE(plat::RespellName(s, "gone", "GONE"));
+    if (ts::NamesIgnoreCase()) return;
+    EXPECT_EQ(Names(dir / "s"), "dir report.txt ");
+    ts::WriteFile(dir / "s/A.TXT", "mine");
+    ts::WriteFile(dir / "s/a.txt", "other");
+    EXPECT_FALSE(plat::RespellName(s, "A.TXT", "a.txt"));
+    EXPECT_EQ(plat::LastError(), 80u);
+    EXPECT_EQ(ts::ReadFile(dir / "s/A.TXT"), "mine");
+    EXPECT_EQ(ts::ReadFile(dir / "s/a.txt"), "other");
+}
+
+TEST(RespellName, ExfatThroughFuseListsTheNewSpelling) {
+    if (!ts::CanMountExfatThroughFuse()) GTEST_SKIP() << "no exFAT file system can be mounted through FUSE here";
+    ts::TempDir dir;
+    ts::MakeDirs(dir / "usb");
+    const ts::ExfatFileSystem usb(dir / "usb", dir / "usb.img", 32ull << 20);
+    ts::WriteFile(dir / "usb/REPORT.TXT", "report");
+    ts::WriteFile(dir / "usb/DIR/X", "x");
+    const std::string s = dir / "usb" + std::string(1, ts::Sep());
+    ASSERT_TRUE(plat::RespellName(s, "REPORT.TXT", "report.txt"));
+    ASSERT_TRUE(plat::RespellName(s, "DIR", "dir"));
+    const std::string names = Names(dir / "usb");
+    EXPECT_NE(names.find("report.txt "), std::string::npos) << names;
+    EXPECT_NE(names.find("dir "), std::string::npos) << names;
+    EXPECT_EQ(names.find("REPORT"), std::string::npos) << names;
+    EXPECT_EQ(ts::ReadFile(dir / "usb/report.txt"), "report");
 }
 
 }  // namespace

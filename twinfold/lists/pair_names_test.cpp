@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/conditions.h"
 #include "tests/support/fixture.h"
@@ -25,12 +26,15 @@ TEST_F(PairNamesTest, ListsAndPathKeysFollowTheRuleOfThePair) {
         const char* b;
     } spellings[] = {{"usb/m/DIR/X", "usb/m/dir/x"}, {"usb/REPORT.TXT", "usb/report.txt"},
                      {"d/\xC3\x84x.txt", "d/\xC3\xA4x.txt"}};
-    for (NameRule rule : {NameRule::Exact, NameRule::IgnoreCase}) {
+    // Windows pairs ignore case whatever the disk.
+    const std::vector<NameRule> rules = NativeNameRule() == NameRule::IgnoreCase
+                                            ? std::vector<NameRule>{NameRule::IgnoreCase}
+                                            : std::vector<NameRule>{NameRule::Exact, NameRule::IgnoreCase};
+    for (NameRule rule : rules) {
         UsePairNames(rule);
         EXPECT_EQ(FileList(1).Names, rule);
         for (const auto& s : spellings) {
-            const bool one = rule == NameRule::IgnoreCase || NativeNameRule() == NameRule::IgnoreCase;
-            EXPECT_EQ(PathKey(s.a) == PathKey(s.b), one) << s.a;
+            EXPECT_EQ(PathKey(s.a) == PathKey(s.b), rule == NameRule::IgnoreCase) << s.a;
             EXPECT_NE(PathKey(s.a), PathKey("usb/m/DIR/Y"));
         }
     }

@@ -99,6 +99,12 @@ TEST_F(CaseFolding, ARenameInLetterCaseOnlyIsOnePairForEveryActionThatCopiesOrDe
                                             "Deleting " + in2("gone.txt")} + dirRenames,
          {"Copying " + in1("notes.txt") + " to " + in2("NOTES.TXT"), "Deleting " + in2("gone.txt")},
          side1, spelled2, kept2, {"notes.txt", "gone.txt"}},
+        // A dry run foretells the same lines and leaves every name as it is.
+        {{"Mirror2", "/n"},
+         renames + std::vector<std::string>{"Copying " + in1("notes.txt") + " to " + in2("notes.txt"),
+                                            "Deleting " + in2("gone.txt")} + dirRenames,
+         {"Copying " + in1("notes.txt") + " to " + in2("NOTES.TXT"), "Deleting " + in2("gone.txt")},
+         side1, untouched2, untouched2, {}},
         {{"Update2"},
          renames + std::vector<std::string>{"Copying " + in1("notes.txt") + " to " + in2("notes.txt")} + dirRenames,
          {"Copying " + in1("notes.txt") + " to " + in2("NOTES.TXT")},
@@ -126,13 +132,46 @@ TEST_F(CaseFolding, ARenameInLetterCaseOnlyIsOnePairForEveryActionThatCopiesOrDe
             args.insert(args.end(), c.args.begin(), c.args.end());
             args.insert(args.end(), {"/r", "/nt"});
             const auto r = Run(args);
-            const std::string what = c.args[0] + " round " + std::to_string(round);
+            const std::string what = c.args[0] + c.args.back() + " round " + std::to_string(round);
             EXPECT_EQ(r.output, Out(Present(spells ? c.spelled : c.kept))) << what;
             EXPECT_EQ(r.exitCode, 0) << what;
             EXPECT_EQ(Tree("one"), TreeOf(c.tree1)) << what;
             EXPECT_EQ(Tree("usb/m"), TreeOf(spells ? c.tree2Spelled : c.tree2Kept)) << what;
             ExpectIntact(c.meant, what);
         }
+    }
+}
+
+// Two spellings in a side that keeps case apart have one name on the disk
+// that folds it: the second copy fails and says so, and once both meet a
+// partner, all three are left alone.
+TEST_F(CaseFolding, TwoSpellingsOnTheSideThatKeepsCaseMeetOneNameOnTheOther) {
+    if (!ts::CanMountExfatThroughFuse()) GTEST_SKIP() << "no exFAT file system can be mounted through FUSE here";
+    if (ts::NamesIgnoreCase()) GTEST_SKIP() << "names here are one name in any case";
+    ts::MakeDirs(P("usb"));
+    const ts::ExfatFileSystem usb(P("usb"), P("usb.img"), 32ull << 20);
+    File("two/A.TXT", "upper");
+    File("two/a.txt", "lower");
+    ts::MakeDirs(P("usb/e"));
+    auto r = Run({Rel("two/"), Rel("usb/e"), "Mirror2", "/r", "/nt"});
+    EXPECT_EQ(r.output, Out({"Copying " + Rel("two/A.TXT") + " to " + Rel("usb/e/A.TXT"),
+                             "Copying " + Rel("two/a.txt") + " to " + Rel("usb/e/a.txt"),
+                             "ERROR: Unable to copy file " + Rel("two/a.txt")}) +
+                            "\a");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(Tree("usb/e"), TreeOf({F("A.TXT", "upper")}));
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"Mirror2"}, {"Update2"}, {"Sync"}, {"Del2", "Only2"}, {"Copy1", "Only1"}}) {
+        std::vector<std::string> args = {Rel("two/"), Rel("usb/e")};
+        args.insert(args.end(), words.begin(), words.end());
+        args.insert(args.end(), {"/r", "/nt"});
+        r = Run(args);
+        const std::string& action = words[0];
+        EXPECT_EQ(r.output, Out({"WARNING: " + Rel("two/A.TXT") + " and " + Rel("two/a.txt") +
+                                 " differ only in letter case; left alone"})) << action;
+        EXPECT_EQ(r.exitCode, 2) << action;
+        EXPECT_EQ(Tree("usb/e"), TreeOf({F("A.TXT", "upper")})) << action;
+        EXPECT_EQ(Tree("two"), TreeOf({F("A.TXT", "upper"), F("a.txt", "lower")})) << action;
     }
 }
 

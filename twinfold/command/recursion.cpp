@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/case_folding.h"
 #include "platform/dir_search.h"
 #include "platform/path.h"
 #include "twinfold/base/halt.h"
@@ -310,7 +311,11 @@ void TakeDirSpelling(const FileList& list1, const FileList& list2, ChildPair& c,
     const std::string& from = scanIsTarget ? c.name : c.otherName;
     const std::string& to = scanIsTarget ? c.otherName : c.name;
     const FileList& list = target == 1 ? list1 : list2;
-    if (TakeSpelling(list.MyPath, from, to, true)) (target == 1 ? c.t1 : c.t2) = ChildSideText(list.MyPath, to, childFiles);
+    if (!TakeSpelling(list.MyPath, from, to, true)) return;
+    // A dry run renames nothing: only a side that folds case finds the
+    // directory under the new spelling.
+    if (!Options().DryRun || plat::NamesFoldCase(list.MyPath))
+        (target == 1 ? c.t1 : c.t2) = ChildSideText(list.MyPath, to, childFiles);
 }
 
 }  // namespace

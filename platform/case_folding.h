@@ -17,8 +17,8 @@
 //   another spelling of its name, by way of a hidden name of its own, so that
 //   a file system that takes a lookup of to for from itself renames it too,
 //   and no entry that to names is ever replaced: when the directory lists
-//   to, or something answers to it once from is out of the way, it fails
-//   (80) and from keeps its name. A second step that fails puts from back.
+//   to, before or once from is out of the way, it fails (80) and from keeps
+//   its name. A second step that fails puts from back.
 #pragma once
 #include <string>
 

@@ -112,7 +112,9 @@ bool Respell(int fd, const std::string& from, const std::string& to) {
         posix::CaptureErrno(from);
         return false;
     }
-    const bool free = Absent(fd, to);
+    // The listing, not a lookup: a system may still answer a spelling it
+    // looked up before from its cache, for the entry now named hold.
+    const bool free = !Listed(NamesIn(fd), to);
     if (free && renameat(fd, hold.c_str(), fd, to.c_str()) == 0) return true;
     if (free) posix::CaptureErrno(to);
     else SetError(err::FileExists);

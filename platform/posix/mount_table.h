@@ -12,6 +12,8 @@
 //   point the last one, which hides the others. Empty when none is.
 // - MountTypeOf() does that for this process's table and the path as
 //   written; empty where the system has no such table.
+// - MountIn() and MountOf() answer the type with the mount's options: the
+//   mount options and the file system's own, joined by ",".
 // - NetworkMountType() is true for the types reached over a network: FUSE
 //   (sshfs, rclone mount, ...), NFS, SMB/CIFS, AFS, Ceph, 9P, Coda.
 #pragma once
@@ -20,6 +22,12 @@
 namespace plat::posix {
 
 std::string LexicalAbsolute(const std::string& path, const std::string& cwd);
+struct Mount {
+    std::string type;
+    std::string options;
+};
+Mount MountIn(const std::string& table, const std::string& absolute);
+Mount MountOf(const std::string& path);
 std::string MountTypeIn(const std::string& table, const std::string& absolute);
 std::string MountTypeOf(const std::string& path);
 bool NetworkMountType(const std::string& type);

@@ -64,3 +64,15 @@ TEST(MountTable, TypesReachedOverANetwork) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MountTable, TheOptionsOfTheMountAndOfItsFileSystemComeWithTheType) {
+    const plat::posix::Mount share = plat::posix::MountIn(kTable, "/srv/data/share/f");
+    EXPECT_EQ(share.type, "fuse.sshfs");
+    EXPECT_EQ(share.options, "rw,nosuid,nodev,relatime,rw,user_id=0");
+    EXPECT_EQ(plat::posix::MountIn(kTable, "/mnt/my disk").options, "rw,rw");
+    EXPECT_EQ(plat::posix::MountIn("", "/x").options, "");
+}
+
+}  // namespace

@@ -34,6 +34,10 @@ inline bool CanRedirectInBatchFiles() { return HasCommandInterpreter(); }
 inline bool NamesIgnoreCase() { return IsWindowsBuild(); }
 // A backslash separates path components, as a slash does.
 inline bool BackslashSeparatesPaths() { return IsWindowsBuild(); }
+// Where a pair's names ignore case because one side's disk folds it (POSIX),
+// Update and Mirror rename a target to its source's spelling of a name; the
+// Windows build keeps the target's spelling, as it always has.
+inline bool TakesTheSourcesSpelling() { return !IsWindowsBuild(); }
 // A file can carry a hidden attribute apart from its name (Windows).
 inline bool HasHiddenAttribute() { return IsWindowsBuild(); }
 // A tree can hold pipes (FIFOs) and links to devices such as /dev/zero, and

@@ -9,6 +9,7 @@
 #include "twinfold/command/mirror.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/mark.h"
+#include "twinfold/lists/spellings.h"
 
 namespace {
 
@@ -25,12 +26,14 @@ void ImplementAction(const std::string& w, FileList& list1, FileList& list2) {
     if (EqualsEither(w, "Update1", "Up1")) {
         MarkAfresh(list1, list2, {"Only2", "Newer2"});
         list2.Mark(SameDateOtherSize, list1, PartnerToo::No);
+        TakeSpellings(list2, list1);
         ImplementAction("CopyFrom2", list1, list2);
         return;
     }
     if (EqualsEither(w, "Update2", "Up2")) {
         MarkAfresh(list1, list2, {"Only1", "Newer1"});
         list1.Mark(SameDateOtherSize, list2, PartnerToo::No);
+        TakeSpellings(list1, list2);
         ImplementAction("CopyFrom1", list1, list2);
         return;
     }
@@ -71,6 +74,12 @@ char ActionSides(const std::string& w) {
     if (MirrorTarget(w)) return 'B';
     const char suffix = w.empty() ? '\0' : w.back();
     return std::string_view("12Bb").find(suffix) != std::string_view::npos ? suffix : '\0';
+}
+
+int SpellingTarget(const std::string& w) {
+    if (EqualsEither(w, "Update1", "Up1")) return 1;
+    if (EqualsEither(w, "Update2", "Up2")) return 2;
+    return MirrorTarget(w);
 }
 
 bool IsListing(const std::string& w) { return !w.empty() && EqualNoCase(w.substr(0, w.size() - 1), "List"); }

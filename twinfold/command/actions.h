@@ -14,6 +14,9 @@ void ImplementAction(const std::string& action, FileList& list1, FileList& list2
 // files are copied or moved into; never for a source, nor for either side of
 // a deletion (nor for a word that is no action).
 bool MissingSideIsEmpty(const std::string& action, int side);
+// The side (1 or 2) that a one-way copying action (Update, Mirror) makes
+// like the other, spellings of names included; 0 for any other word.
+int SpellingTarget(const std::string& action);
 // Whether the action word is a listing ("List" and a suffix).
 bool IsListing(const std::string& action);
 // The sides whose subdirectories the walk takes under this action word: the

@@ -27,6 +27,7 @@
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
 #include "twinfold/lists/retry.h"
+#include "twinfold/lists/pair_names.h"
 
 void CompleteDriveOnly(std::string& text, plat::PathStyle style) {
     if (text.size() == 2 && plat::DrivePrefixLength(text, style) == 2) text += '.';
@@ -54,6 +55,7 @@ void RunTopLevelPair(const DirPair& pair) {
     if (!IsaDir(pair.Dir2Str)) RunAbort("Second parameter must be a directory.");
     if (SameDirectoryText(side1.Directory, t2) || plat::SameDirectory(AsDirectory(side1.Directory), t2))
         RunAbort("Twinfold must operate on two different directories.");
+    UsePairNames(NamesOfPair(AsDirectory(IsaDir(t1) ? t1 : side1.Directory), t2));
     ProcessPair(t1, CompleteSide2(t2, side1.Mask, IsaDir(t1)), nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "twinfold/command/simple_action.h"
 #include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/file_list.h"
+#include "twinfold/lists/spellings.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ void Mirror(int target, FileList& list1, FileList& list2) {
     other.SetAllMarks(0);
     source.Mark(Only, other, PartnerToo::No);
     source.Mark(Mismatches, other, PartnerToo::No);
+    TakeSpellings(source, other);
     ActOf("Copy", source, other);
     other.SetAllMarks(0);
     other.Mark(Only, source, PartnerToo::No);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/case_folding.h"
 #include "platform/dir_search.h"
 #include "platform/path.h"
 #include "twinfold/base/halt.h"
@@ -21,6 +22,8 @@
 #include "twinfold/lists/dry_run.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
+#include "twinfold/lists/pair_names.h"
+#include "twinfold/lists/spellings.h"
 
 namespace {
 
@@ -217,6 +220,7 @@ std::string WithoutTrailingSeparator(const std::string& path) {
 struct ChildPair {
     std::string name, t1, t2;
     plat::FileIdentity id;
+    std::string otherName;  // the other side's spelling of name
 };
 
 const FileList& NoSubdirs() {
@@ -289,6 +293,34 @@ bool IsSafePair(const std::string& dir1, const std::string& dir2, const std::str
     return true;
 }
 
+// The other side's own spelling of a subdirectory name, where it lists one
+// (a side that folds case, or a pair whose names are folded): the walk names
+// each side's directory as that side has it. On Windows every side folds
+// case: the name of the scanned side serves both.
+std::string OtherSpelling(const FileList& other, const SubdirSet& otherSubdirs, const std::string& name) {
+    const long k = TakesSpellings() && other.SubdirsSeen ? otherSubdirs.Find(name) : -1;
+    return k < 0 ? name : other.Subdirs[static_cast<std::size_t>(k)];
+}
+
+// A subdirectory that the two sides spell otherwise, on a disk that folds
+// case, takes the spelling of the side that a one-way action copies from;
+// the pair's side text follows it.
+void TakeDirSpelling(const FileList& list1, const FileList& list2, ChildPair& c, bool scansSide1,
+                     const std::string& childFiles) {
+    if (!TakesSpellings() || PairNames() != NameRule::IgnoreCase || c.otherName == c.name) return;
+    const int target = SpellingTarget(Plan().Action);
+    if (target == 0) return;
+    const bool scanIsTarget = (target == 1) == scansSide1;
+    const std::string& from = scanIsTarget ? c.name : c.otherName;
+    const std::string& to = scanIsTarget ? c.otherName : c.name;
+    const FileList& list = target == 1 ? list1 : list2;
+    if (!TakeSpelling(list.MyPath, from, to, true)) return;
+    // A dry run renames nothing: only a side that folds case finds the
+    // directory under the new spelling.
+    if (!Options().DryRun || plat::NamesFoldCase(list.MyPath))
+        (target == 1 ? c.t1 : c.t2) = ChildSideText(list.MyPath, to, childFiles);
+}
+
 }  // namespace
 
 bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList& list2,
@@ -313,8 +345,10 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
         const std::string& name = subdirs->names[n];
         if (SkipsSubdir(name)) continue;
         if (side1.Has(name)) continue;
-        ChildPair c{name, ChildSideText(list1.MyPath, name, childFiles), ChildSideText(list2.MyPath, name, childFiles),
-                    subdirs->ids[n]};
+        const std::string otherName = OtherSpelling(other, otherSubdirs, name);
+        ChildPair c{name, ChildSideText(list1.MyPath, scansSide1 ? name : otherName, childFiles),
+                    ChildSideText(list2.MyPath, scansSide1 ? otherName : name, childFiles), subdirs->ids[n],
+                    otherName};
         children.push_back(std::move(c));
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -335,6 +369,7 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
             ForgetUnder(list2.MyPath + name + sep);
             continue;
         }
+        if (otherIsRealDir) TakeDirSpelling(list1, list2, children[i], scansSide1, childFiles);
         const WalkStep step(IndexOf(i));
         ProcessPair(children[i].t1, children[i].t2, &top, scansSide1 ? FoundOn::Side1 : FoundOn::Side2);
     }

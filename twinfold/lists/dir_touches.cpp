@@ -5,6 +5,7 @@
 #include "platform/path.h"
 #include "platform/unicode_case.h"
 #include "twinfold/base/run_thread.h"
+#include "twinfold/lists/pair_names.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::unordered_map<std::string, Touches> byDir;
 std::string Key(const std::string& dir) {
     std::size_t n = dir.size();
     while (n > 1 && plat::IsSeparator(dir[n - 1])) --n;
-    return dir.substr(0, n);
+    return PairNames() == NameRule::IgnoreCase ? plat::FoldNameCase(dir.substr(0, n)) : dir.substr(0, n);
 }
 
 }  // namespace
@@ -33,8 +34,7 @@ std::string PathKey(std::string_view path) {
         else if (key.empty() || key.back() != '/') key += '/';
     }
     if (key.size() > 1 && key.back() == '/') key.pop_back();
-    static const bool foldCase = plat::Resolve(plat::PathStyle::Native) == plat::PathStyle::Windows;
-    return foldCase ? plat::FoldNameCase(key) : key;
+    return PairNames() == NameRule::IgnoreCase ? plat::FoldNameCase(key) : key;
 }
 
 std::uint64_t TouchClock() { return touchClock; }

@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/open_directory.h"
 #include "twinfold/lists/name_key.h"
+#include "twinfold/lists/pair_names.h"
 #include "twinfold/lists/scan.h"
 
 class ComparesAhead;
@@ -89,7 +90,7 @@ public:
     // reads the list ahead before the run takes it.
     const std::shared_ptr<const plat::OpenDirectory>& HeldDirectory() const;
 
-    NameRule Names = NativeNameRule();
+    NameRule Names = PairNames();
     // The list that the last Mark or PairWith paired with; Partner indices
     // point into it.
     FileList* PairedWith = nullptr;

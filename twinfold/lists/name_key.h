@@ -2,7 +2,8 @@
 // letter case, as its file systems compare them: every letter, by the folded
 // form (plat::FoldNameCase) of a name with non-ASCII characters, so
 // "\xC3\x84x.txt" pairs with "\xC3\xA4x.txt". On POSIX the file system keeps
-// names that differ in case apart, so only byte-identical names pair.
+// names that differ in case apart, so only byte-identical names pair, except
+// on a file system that folds case (pair_names.h).
 #pragma once
 #include <bit>
 #include <cstdint>

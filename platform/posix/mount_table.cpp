@@ -62,11 +62,17 @@ std::string LexicalAbsolute(const std::string& path, const std::string& cwd) {
     return out.empty() ? "/" : out;
 }
 
+namespace {
+
+struct Mount {
+    std::string type, source;
+};
+
 // A line: id, parent id, device, root, mount point, options, optional
 // fields, "-", type, source, super options.
-std::string MountTypeIn(const std::string& table, const std::string& absolute) {
+Mount MountIn(const std::string& table, const std::string& absolute) {
     std::istringstream lines(table);
-    std::string type;
+    Mount mount;
     std::size_t longest = 0;
     for (std::string line; std::getline(lines, line);) {
         std::istringstream in(line);
@@ -77,17 +83,32 @@ std::string MountTypeIn(const std::string& table, const std::string& absolute) {
         const std::string point = Unescaped(f[4]);
         if (!Holds(point, absolute) || point.size() < longest) continue;
         longest = point.size();
-        type = f[dash + 1];
+        mount.type = f[dash + 1];
+        mount.source = dash + 2 < f.size() ? Unescaped(f[dash + 2]) : std::string();
     }
-    return type;
+    return mount;
 }
 
-std::string MountTypeOf(const std::string& path) {
+Mount MountOf(const std::string& path) {
     std::ifstream in("/proc/self/mountinfo");
     if (!in) return {};
     const std::string table{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return MountTypeIn(table, LexicalAbsolute(path, WorkingDirectory()));
+    return MountIn(table, LexicalAbsolute(path, WorkingDirectory()));
 }
+
+}  // namespace
+
+std::string MountTypeIn(const std::string& table, const std::string& absolute) {
+    return MountIn(table, absolute).type;
+}
+
+std::string MountSourceIn(const std::string& table, const std::string& absolute) {
+    return MountIn(table, absolute).source;
+}
+
+std::string MountTypeOf(const std::string& path) { return MountOf(path).type; }
+
+std::string MountSourceOf(const std::string& path) { return MountOf(path).source; }
 
 bool NetworkMountType(const std::string& type) {
     const std::string base = type.substr(0, type.find('.'));

@@ -12,6 +12,8 @@
 //   point the last one, which hides the others. Empty when none is.
 // - MountTypeOf() does that for this process's table and the path as
 //   written; empty where the system has no such table.
+// - MountSourceIn() and MountSourceOf() answer that mount's source (a device
+//   such as "/dev/loop0", or "server:/dir") in the same way.
 // - NetworkMountType() is true for the types reached over a network: FUSE
 //   (sshfs, rclone mount, ...), NFS, SMB/CIFS, AFS, Ceph, 9P, Coda.
 #pragma once
@@ -22,6 +24,8 @@ namespace plat::posix {
 std::string LexicalAbsolute(const std::string& path, const std::string& cwd);
 std::string MountTypeIn(const std::string& table, const std::string& absolute);
 std::string MountTypeOf(const std::string& path);
+std::string MountSourceIn(const std::string& table, const std::string& absolute);
+std::string MountSourceOf(const std::string& path);
 bool NetworkMountType(const std::string& type);
 
 }  // namespace plat::posix

@@ -126,6 +126,13 @@ TEST_F(DryRunFailures, TheDryRunPrintsTheFailuresOfTheRealRunAndItsExitCode) {
              ts::SetReadOnly(P(r + "/two/sub/old.txt"), true);
          },
          {"one/", "two", "Mirror2", "/r"}, 1},
+        // Not every such pair fails: Mirror2 deletes the file before it makes the directory.
+        {"Mirror2 over a file where side 1 has a directory",
+         [&](const std::string& r) {
+             Put(r, "one/x/f", "in the directory");
+             Put(r, "two/x", "file");
+         },
+         {"one/", "two", "Mirror2", "/r"}, 0},
         {"a hidden partner on side 2",
          [&](const std::string& r) {
              Put(r, "one/a.txt", "older");
@@ -154,6 +161,7 @@ TEST_F(DryRunFailures, TheDryRunPrintsTheFailuresOfTheRealRunAndItsExitCode) {
         EXPECT_EQ(dry.exitCode, real.exitCode);
         EXPECT_EQ(Tree("dry"), before);
         // The real run failed where foretold, and lost nothing.
+        if (c.exitCode == 0) continue;  // the mirror deletes by design
         EXPECT_NE(real.output.find(c.exitCode == 1 ? "Program halted by RunAbort" : "ERROR: "), std::string::npos);
         const std::set<std::string> after = FileLinesOfTree(Tree("real"));
         for (const std::string& file : FileLinesOfTree(before))

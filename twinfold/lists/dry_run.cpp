@@ -70,6 +70,8 @@ bool MakesDirectoryInDryRun(const std::string& dir) {
 }
 
 bool CopyFailsInDryRun(const std::string& targetDir, const std::string& target, bool listed) {
+    // A directory the real run would have made holds nothing yet.
+    if (!targetDir.empty() && Made().count(Bare(targetDir))) return false;
     if (const auto attributes = AttributesNow(target))
         return IsDirectory(attributes) || !listed || (*attributes & plat::AttrReadOnly) != 0;
     return !targetDir.empty() && !MakesDirectoryInDryRun(targetDir);

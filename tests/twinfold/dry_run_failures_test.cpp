@@ -52,8 +52,23 @@ struct Foretold {
     std::function<bool()> applies = [] { return true; };
 };
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 class DryRunFailures : public TwinfoldTest {
 protected:
+    // The arguments with "@" standing for the absolute path of the run's root.
+    Names Args(const Names& args, const std::string& root) const {
+        Names out;
+        for (std::string a : args) {
+            if (!a.empty() && a[0] == '@') a = P(root) + ts::Sep() + Rel(a.substr(1));
+            out.push_back(a);
+        }
+        return out;
+    }
     void Put(const std::string& root, const std::string& path, const std::string& contents, int year = 2020) {
         File(root + "/" + path, contents, year);
     }
@@ -133,6 +148,14 @@ TEST_F(DryRunFailures, TheDryRunPrintsTheFailuresOfTheRealRunAndItsExitCode) {
              Put(r, "two/x", "file");
          },
          {"one/", "two", "Mirror2", "/r"}, 0},
+        // Side 1 named with its drive and side 2 not: the move copies, then deletes.
+        {"a read-only file that a move to another drive would delete",
+         [&](const std::string& r) {
+             Put(r, "one/a.txt", "read-only");
+             ts::SetReadOnly(P(r + "/one/a.txt"), true);
+             ts::MakeDirs(P(r + "/two"));
+         },
+         {"@one/", "two", "Move1", "All1"}, 1, [] { return ts::HasDrives(); }},
         {"a hidden partner on side 2",
          [&](const std::string& r) {
              Put(r, "one/a.txt", "older");
@@ -150,11 +173,11 @@ TEST_F(DryRunFailures, TheDryRunPrintsTheFailuresOfTheRealRunAndItsExitCode) {
         }
         const std::string before = Tree("real");
         ASSERT_EQ(Tree("dry"), before);
-        const auto real = Run(c.args, {}, "real");
-        Names dryArgs = c.args;
+        const auto real = Run(Args(c.args, "real"), {}, "real");
+        Names dryArgs = Args(c.args, "dry");
         dryArgs.push_back("/n");
         const auto dry = Run(dryArgs, {}, "dry");
-        EXPECT_EQ(FileLines(dry.output), FileLines(real.output));
+        EXPECT_EQ(FileLines(dry.output), FileLines(Replaced(real.output, P("real"), P("dry"))));
         EXPECT_EQ(dry.output.find("Creating target directory "), std::string::npos);
         EXPECT_EQ(dry.output.find("Trying to create directory "), std::string::npos);
         EXPECT_EQ(real.exitCode, c.exitCode);

@@ -63,6 +63,14 @@ TEST_F(UpdateNewer, APairOfOneDateAndOtherSizesIsCopiedOnlyOntoAnOlderTarget) {
         // The later file's contents are never lost.
         EXPECT_EQ(ts::ReadFile(P(a1)), c.kept.empty() ? c.side1 : c.kept);
         EXPECT_EQ(ts::ReadFile(P(a2)), c.kept.empty() ? c.side2 : c.kept);
+        // A dry run foretells the same.
+        ts::RemoveTree(P("c"));
+        Sides("c", c.side1Ms, c.side2Ms, c.side1, c.side2);
+        const std::string before = Tree("c");
+        const auto dry = Run({Rel("c/one/"), Rel("c/two"), c.action, "/r", "/n"});
+        EXPECT_EQ(dry.output, r.output);
+        EXPECT_EQ(dry.exitCode, r.exitCode);
+        EXPECT_EQ(Tree("c"), before);
         // Sync gives the same line for the pair that is left.
         if (c.exitCode == 2) {
             const auto sync = Run({Rel("c/one/"), Rel("c/two"), "Sync", "/r"});

@@ -79,6 +79,7 @@ Mount MountIn(const std::string& table, const std::string& absolute) {
         longest = point.size();
         mount.type = f[dash + 1];
         mount.options = f[5] + (dash + 3 < f.size() ? "," + f[dash + 3] : std::string());
+        mount.source = dash + 2 < f.size() ? Unescaped(f[dash + 2]) : std::string();
     }
     return mount;
 }
@@ -95,6 +96,12 @@ Mount MountOf(const std::string& path) {
 }
 
 std::string MountTypeOf(const std::string& path) { return MountOf(path).type; }
+
+std::string MountSourceIn(const std::string& table, const std::string& absolute) {
+    return MountIn(table, absolute).source;
+}
+
+std::string MountSourceOf(const std::string& path) { return MountOf(path).source; }
 
 bool NetworkMountType(const std::string& type) {
     const std::string base = type.substr(0, type.find('.'));

@@ -14,6 +14,8 @@
 //   written; empty where the system has no such table.
 // - MountIn() and MountOf() answer the type with the mount's options: the
 //   mount options and the file system's own, joined by ",".
+// - MountSourceIn() and MountSourceOf() answer that mount's source (a device
+//   such as "/dev/loop0", or "server:/dir") in the same way.
 // - NetworkMountType() is true for the types reached over a network: FUSE
 //   (sshfs, rclone mount, ...), NFS, SMB/CIFS, AFS, Ceph, 9P, Coda.
 #pragma once
@@ -25,11 +27,14 @@ std::string LexicalAbsolute(const std::string& path, const std::string& cwd);
 struct Mount {
     std::string type;
     std::string options;
+    std::string source;
 };
 Mount MountIn(const std::string& table, const std::string& absolute);
 Mount MountOf(const std::string& path);
 std::string MountTypeIn(const std::string& table, const std::string& absolute);
 std::string MountTypeOf(const std::string& path);
+std::string MountSourceIn(const std::string& table, const std::string& absolute);
+std::string MountSourceOf(const std::string& path);
 bool NetworkMountType(const std::string& type);
 
 }  // namespace plat::posix

@@ -40,6 +40,13 @@ TEST(MountTable, TheLongestMountPointAboveThePathGivesTheType) {
     EXPECT_EQ(plat::posix::MountTypeIn("", "/x"), "");
 }
 
+TEST(MountTable, TheSameMountGivesTheSource) {
+    EXPECT_EQ(plat::posix::MountSourceIn(kTable, "/srv/data/f"), "/dev/vdb");
+    EXPECT_EQ(plat::posix::MountSourceIn(kTable, "/srv/data/share/f"), "user@host:/export");
+    EXPECT_EQ(plat::posix::MountSourceIn(kTable, "/mnt/over/f"), "remote:");
+    EXPECT_EQ(plat::posix::MountSourceIn("", "/x"), "");
+}
+
 TEST(MountTable, APathIsMadeAbsoluteAsWritten) {
     const struct {
         const char* path;

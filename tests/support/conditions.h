@@ -137,4 +137,10 @@ std::string ProcessorLimiter();
 // through FUSE; POSIX build).
 bool CanServeAShare();
 
+// The program can tell that an exFAT file system mounted through FUSE keeps
+// times only to whole seconds or two (POSIX: by the device's boot sector).
+// Wine names no file system type for such a mount, so the Windows build
+// takes its times as exact there.
+inline bool TellsExfatThroughFuse() { return !IsWindowsBuild() && CanMountExfatThroughFuse(); }
+
 }  // namespace ts

@@ -42,8 +42,9 @@ void SetTime(const std::string& path, int year, int month, int day, int hour, in
 std::int64_t UnixTimeOfLocal(int year, int month, int day, int hour, int minute, int second);
 // Sets the last-write time to an instant, given in seconds since 1970 (UTC),
 // so that a test can name either of the two instants of a local hour that
-// the end of summer time repeats.
-void SetUnixTime(const std::string& path, std::int64_t seconds);
+// the end of summer time repeats; nanoseconds past it where the file system
+// keeps them (Windows: in steps of 100).
+void SetUnixTime(const std::string& path, std::int64_t seconds, long nanoseconds = 0);
 // The time zone of the tests' process and of the programs it runs (POSIX: TZ)
 // for the life of the object.
 class TimeZone {

@@ -114,7 +114,7 @@ TEST_F(WriteSafety, APairThatIsOneFileIsSkipped) {
 
 // Equal dates within the tolerance, other sizes: a one-way update copies in
 // its direction, Sync cannot tell which is newer.
-TEST_F(WriteSafety, APairOfEqualDateAndOtherSizeIsCopiedByUpdatesAndLeftAloneBySync) {
+TEST_F(WriteSafety, APairOfEqualDateAndOtherSizeIsCopiedByUpdatesOntoAnOlderTargetAndLeftAloneBySync) {
     struct Case {
         const char* action;
         int second2;  // of the side-2 file; side 1's is 0
@@ -125,7 +125,9 @@ TEST_F(WriteSafety, APairOfEqualDateAndOtherSizeIsCopiedByUpdatesAndLeftAloneByS
     const std::string one = Rel("s1/f.txt"), two = Rel("s2/f.txt");
     const std::vector<Case> cases = {
         {"Update2", 0, {"Copying " + one + " to " + two}, 0, "rewritten, longer", "rewritten, longer"},
-        {"Update2", 2, {"Copying " + one + " to " + two}, 0, "rewritten, longer", "rewritten, longer"},
+        // The target was written later: it is kept, as Sync keeps it.
+        {"Update2", 2, {"WARNING: " + one + " and " + two + " differ in size but not in date; left alone"}, 2,
+         "rewritten, longer", "short"},
         {"Update1", 2, {"Copying " + two + " to " + one}, 0, "short", "short"},
         {"Sync", 2, {"WARNING: " + one + " and " + two + " differ in size but not in date; left alone"}, 2,
          "rewritten, longer", "short"},

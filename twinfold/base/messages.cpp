@@ -63,21 +63,24 @@ void PrintListingInOrder(std::string text) {
     DoHere([text = std::move(text)] { return Retirement([text] { WriteGathered(text); }); });
 }
 
-void RunWarning(std::string_view message) {
-    NoteTrouble();
-    CountTroubleLine(TroubleLine::Warning);
+namespace {
+// Counted as it is printed: a halt drops the lines still waiting for their place.
+void PrintTrouble(TroubleLine kind, std::string_view prefix, std::string_view message) {
     std::string line;
-    Join3(line, "WARNING: ", message, "\n");
-    PrintInOrder(std::move(line));
+    Join3(line, prefix, message, "\n");
+    auto print = [kind, line = std::move(line)] {
+        NoteTrouble();
+        CountTroubleLine(kind);
+        Print(line);
+    };
+    if (Retiring()) return print();
+    DoHere([print] { return Retirement(print); });
 }
+}  // namespace
 
-void RunError(std::string_view message) {
-    NoteTrouble();
-    CountTroubleLine(TroubleLine::Error);
-    std::string line;
-    Join3(line, "ERROR: ", message, "\n");
-    PrintInOrder(std::move(line));
-}
+void RunWarning(std::string_view message) { PrintTrouble(TroubleLine::Warning, "WARNING: ", message); }
+
+void RunError(std::string_view message) { PrintTrouble(TroubleLine::Error, "ERROR: ", message); }
 
 void RunWarning2(std::string_view a, std::string_view b) {
     std::string m;

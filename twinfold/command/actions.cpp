@@ -25,14 +25,14 @@ void MarkAfresh(FileList& list1, FileList& list2, std::initializer_list<const ch
 void ImplementAction(const std::string& w, FileList& list1, FileList& list2) {
     if (EqualsEither(w, "Update1", "Up1")) {
         MarkAfresh(list1, list2, {"Only2", "Newer2"});
-        list2.Mark(SameDateOtherSize, list1, PartnerToo::No);
+        MarkSameDateUpdates(list2, list1, UpdateSide::SourceIsSecond);
         TakeSpellings(list2, list1);
         ImplementAction("CopyFrom2", list1, list2);
         return;
     }
     if (EqualsEither(w, "Update2", "Up2")) {
         MarkAfresh(list1, list2, {"Only1", "Newer1"});
-        list1.Mark(SameDateOtherSize, list2, PartnerToo::No);
+        MarkSameDateUpdates(list1, list2, UpdateSide::SourceIsFirst);
         TakeSpellings(list1, list2);
         ImplementAction("CopyFrom1", list1, list2);
         return;

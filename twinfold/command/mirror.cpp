@@ -12,6 +12,7 @@
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/command/simple_action.h"
 #include "twinfold/lists/dir_touches.h"
+#include "twinfold/lists/dry_run.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/spellings.h"
 
@@ -43,7 +44,7 @@ void MakeTargetDir(const FileList& target) {
     SettleJobs();
     const std::string dir = WithoutTrailingSeparator(target.MyPath);
     if (dir.empty() || dir.back() == ':') return;
-    if (!Options().DryRun && !MakeLevels(dir)) {
+    if (Options().DryRun ? !MakesDirectoryInDryRun(dir) : !MakeLevels(dir)) {
         RunError("Could not create directory " + dir);
         return;
     }

@@ -162,6 +162,10 @@ bool CopyAgainWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream
         "copy", p.source, p.target, [&out](const std::string& line) { out << line << EndLine; });
 }
 
+void ErrorLine(const CopyPaths& p, std::ostream& out) {
+    out << "ERROR: Unable to copy file " << p.source << EndLine << '\a' << std::flush;
+}
+
 // What follows a first attempt that failed: the target directory made, one
 // more attempt, and the error line when that fails too.
 bool AfterFailedAttempt(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
@@ -171,7 +175,7 @@ bool AfterFailedAttempt(const CopyPaths& p, const CopyTarget& to, std::ostream& 
         if (MakeDirectoryPath(missing, out) == 0 && CopyAgainWithRetries(p, to, out))
             return true;
     }
-    out << "ERROR: Unable to copy file " << p.source << EndLine << '\a' << std::flush;
+    ErrorLine(p, out);
     return false;
 }
 
@@ -258,6 +262,7 @@ void DiskFileDelete(const std::string& dir, const std::string& name) {
     if (!Options().Quiet) PrintInOrder("Deleting " + source + "\n");
     // A dry run counts what it would have done, as it prints it.
     if (Options().DryRun) {
+        if (DeleteFailsInDryRun(source)) RunAbort2("Error deleting file ", source);
         NoteFileDone(FileDone::Deleted);
         return NoteGoneInDryRun(source);
     }
@@ -279,11 +284,14 @@ int MakeDirectoryPath(const std::string& path) {
 // lines go out as the copy goes on.
 bool DiskFileCopy(const std::string& dir, const std::string& name, const CopyTarget& to) {
     SettleJobs();
-    // A dry run takes every copy for done: it makes no target directory and
-    // prints none of the lines of making one.
+    // A dry run takes a copy for done unless the disk shows that it fails: it
+    // makes no target directory and prints none of the lines of making one.
     if (Options().DryRun) {
-        CopyingLine(CopyPaths{dir + name, to.dir + to.name, name, nullptr, nullptr}, std::cout);
-        return true;
+        const CopyPaths p{dir + name, to.dir + to.name, name, nullptr, nullptr};
+        CopyingLine(p, std::cout);
+        if (!CopyFailsInDryRun(to.dir, p.target, to.listed.has_value())) return true;
+        ErrorLine(p, std::cout);
+        return Failed();
     }
     NoteTouched(to.dir);
     if (CopyInSteps(CopyPaths{dir + name, to.dir + to.name, name, nullptr, nullptr}, to, std::cout)) return true;
@@ -350,6 +358,7 @@ void DiskFileMove(const std::string& dir, const std::string& name, const CopyTar
     WaitForEffects(Effects{{}, {PathKey(source), PathKey(target)}, {}, {}}, Removes::Yes);
     if (!Options().Quiet) PrintInOrder("Moving " + source + " to " + target + "\n");
     if (Options().DryRun) {
+        if (MoveFailsInDryRun(to.dir, target, to.listed.has_value())) RunAbort2("Error Moveing file ", source);
         NoteFileDone(FileDone::Moved);
         return NoteGoneInDryRun(source);
     }

@@ -23,7 +23,7 @@ struct FileInf {
     bool Copied = false;    // set by CopyTo when this entry's copy succeeded
     // Neither marked nor copied, moved or deleted: its name and another in one
     // list pair with one partner, or it and its partner differ in size but
-    // not in date under Sync.
+    // not in date under Sync (under Update, where the target is the later).
     bool LeftAlone = false;
 };
 
@@ -34,8 +34,6 @@ enum MatchType : int {
     Longer = 8, Shorter = 9, Matches = 10, Nonmatches = 11, Mismatches = 12,
     ByteMatches = 13, ByteMismatches = 15, ExactMatches = 16,
     ExactMismatches = 17, DateMismatches = 18,
-    // No marker word: Update1 and Update2 mark such pairs as changed.
-    SameDateOtherSize = 19,
 };
 
 enum class PartnerToo { No, Yes };

@@ -12,6 +12,7 @@
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
+#include "platform/time_steps.h"
 #include "twinfold/lists/compare_ahead.h"
 #include "twinfold/lists/compare_dates.h"
 #include "twinfold/lists/dir_touches.h"
@@ -75,7 +76,6 @@ Verdict Decide(MatchType type, const Pair& p) {
         case Matches: return MarkBoth(p.SameDate() && p.SameSize());
         case Nonmatches:
         case Mismatches: return MarkBoth(!p.SameDate() || !p.SameSize());
-        case SameDateOtherSize: return Mark(p.SameDate() && !p.SameSize());
         default: RunAbort("Unimplemented match type.");
     }
 }
@@ -232,15 +232,49 @@ void FileList::Mark(MatchType type, FileList& other, PartnerToo partnerToo) {
     if (compared) SettleJobs();
 }
 
+namespace {
+
+void WarnOfStalePair(const FileList& list1, const FileInf& a, const FileList& list2, const FileInf& b) {
+    RunWarning(list1.MyPath + a.Name + " and " + list2.MyPath + b.Name + " differ in size but not in date; left alone");
+}
+
+bool OneDateOtherSize(const FileInf& a, const FileInf& b) { return CompareDates(a, b) == 0 && a.Size != b.Size; }
+
+}  // namespace
+
 void LeaveStalePairsAlone(FileList& list1, FileList& list2) {
     list1.PairWith(list2);
     for (FileInf& a : list1.Files) {
         if (a.LeftAlone || a.Partner < 0) continue;
         FileInf& b = list2.Files[static_cast<std::size_t>(a.Partner)];
-        if (CompareDates(a, b) != 0 || a.Size == b.Size) continue;
-        RunWarning(list1.MyPath + a.Name + " and " + list2.MyPath + b.Name +
-                   " differ in size but not in date; left alone");
+        if (!OneDateOtherSize(a, b)) continue;
+        WarnOfStalePair(list1, a, list2, b);
         a.LeftAlone = b.LeftAlone = true;
+    }
+}
+
+void MarkSameDateUpdates(FileList& source, FileList& target, UpdateSide side) {
+    source.PairWith(target);
+    // Asked only for a pair that needs it: most pairs never do.
+    std::optional<bool> coarse;
+    for (int i = 0; i < source.NFiles(); ++i) {
+        FileInf& a = source.Files[static_cast<std::size_t>(i)];
+        if (a.LeftAlone || a.Partner < 0) continue;
+        FileInf& b = target.Files[static_cast<std::size_t>(a.Partner)];
+        if (!OneDateOtherSize(a, b)) continue;
+        if (a.LastWrite.ticks >= b.LastWrite.ticks) {
+            source.MarkEntry(i);
+            continue;
+        }
+        if (!coarse)
+            coarse = plat::TimesInTwoSecondSteps(source.MyPath) || plat::TimesInTwoSecondSteps(target.MyPath);
+        if (*coarse) {
+            source.MarkEntry(i);
+            continue;
+        }
+        a.LeftAlone = b.LeftAlone = true;
+        if (side == UpdateSide::SourceIsFirst) WarnOfStalePair(source, a, target, b);
+        else WarnOfStalePair(target, b, source, a);
     }
 }
 

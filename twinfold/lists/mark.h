@@ -7,6 +7,12 @@
 // Under Sync a pair whose dates are equal and sizes differ cannot say which is
 // newer: both are left alone, with a warning each.
 void LeaveStalePairsAlone(FileList& list1, FileList& list2);
+// Under Update such a pair is copied when the source was written no earlier
+// than the target, or where either side keeps times only to 2 seconds;
+// otherwise the target may be the newer file: the pair is left alone with the
+// warning of Sync, which names side 1's file first.
+enum class UpdateSide { SourceIsFirst, SourceIsSecond };
+void MarkSameDateUpdates(FileList& source, FileList& target, UpdateSide side);
 
 // Whether the match type is decided by the files' bytes, and whether it
 // compares those of the pair (their sizes and dates have not decided it).

@@ -42,10 +42,10 @@ std::int64_t UnixTimeOfLocal(int year, int month, int day, int hour, int minute,
     return std::mktime(&tm);
 }
 
-void SetUnixTime(const std::string& path, std::int64_t seconds) {
+void SetUnixTime(const std::string& path, std::int64_t seconds, long nanoseconds) {
     struct timespec times[2];
     times[0].tv_sec = static_cast<std::time_t>(seconds);
-    times[0].tv_nsec = 0;
+    times[0].tv_nsec = nanoseconds;
     times[1] = times[0];
     if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("cannot set time of " + path);
 }

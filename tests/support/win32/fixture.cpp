@@ -95,8 +95,8 @@ std::int64_t UnixTimeOfLocal(int year, int month, int day, int hour, int minute,
     return ticks / 10000000 - kSecondsFrom1601To1970;
 }
 
-void SetUnixTime(const std::string& path, std::int64_t seconds) {
-    const auto ticks = static_cast<std::uint64_t>((seconds + kSecondsFrom1601To1970) * 10000000);
+void SetUnixTime(const std::string& path, std::int64_t seconds, long nanoseconds) {
+    const auto ticks = static_cast<std::uint64_t>((seconds + kSecondsFrom1601To1970) * 10000000 + nanoseconds / 100);
     FILETIME utc;
     utc.dwLowDateTime = static_cast<DWORD>(ticks);
     utc.dwHighDateTime = static_cast<DWORD>(ticks >> 32);

@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/wildcard.h"
 #include "twinfold/base/halt.h"
+#include "twinfold/base/run_log.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
@@ -17,7 +18,7 @@ namespace {
 
 // "/h" takes hidden files in, and system files where that bit marks ordinary
 // files; an entry that is no regular file stays out, and so does a copy's
-// temporary.
+// temporary (and the run's own log, below).
 bool IsListed(const plat::DirEntry& e) {
     if (!Options().Hidden) return (e.attributes & (plat::AttrHidden | plat::AttrSystem | plat::AttrDirectory)) == 0;
     const unsigned leftOut = plat::AttrDirectory | (plat::SystemBitMarksFiles() ? 0u : plat::AttrSystem);
@@ -72,7 +73,7 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
             continue;
         }
         if (IsListed(entry)) {
-            if (excluded) continue;
+            if (excluded || IsRunLog(list.MyPath, entry)) continue;
             list.Files.push_back(EntryFrom(entry));
             list.HoldsLinks = list.HoldsLinks || entry.throughLink;
             continue;

@@ -2,10 +2,13 @@
 
 #include <iostream>
 
+#include "platform/error_text.h"
 #include "platform/process.h"
+#include "platform/program_text.h"
 
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
+#include "twinfold/base/progress.h"
 #include "twinfold/base/run_totals.h"
 #include "twinfold/base/text_helpers.h"
 
@@ -55,21 +58,48 @@ void PrintInOrder(std::string text) {
     DoHere([text = std::move(text)] { return Retirement([text] { Print(text); }); });
 }
 
-void RunWarning(std::string_view message) {
+void PrintInOrder(std::string text, unsigned error) {
+    if (error == 0) return PrintInOrder(std::move(text));
+    if (Retiring()) {
+        Print(text);
+        TellReason(error);
+        return;
+    }
+    DoHere([text = std::move(text), error] {
+        return Retirement([text, error] {
+            Print(text);
+            TellReason(error);
+        });
+    });
+}
+
+void TellReason(unsigned error) {
+    if (error == 0) return;
+    const std::string line = "  Reason: " + plat::ErrorReason(error);
+    // After the line it belongs to: the copy takes what std::cout holds first.
+    plat::WriteToOutputCopy(line + "\n");
+    if (plat::StderrIsConsole()) ShowOnConsole(line);
+}
+
+void RunWarningBecause(std::string_view message, unsigned error) {
     NoteTrouble();
     CountTroubleLine(TroubleLine::Warning);
     std::string line;
     Join3(line, "WARNING: ", message, "\n");
-    PrintInOrder(std::move(line));
+    PrintInOrder(std::move(line), error);
 }
 
-void RunError(std::string_view message) {
+void RunErrorBecause(std::string_view message, unsigned error) {
     NoteTrouble();
     CountTroubleLine(TroubleLine::Error);
     std::string line;
     Join3(line, "ERROR: ", message, "\n");
-    PrintInOrder(std::move(line));
+    PrintInOrder(std::move(line), error);
 }
+
+void RunWarning(std::string_view message) { RunWarningBecause(message, 0); }
+
+void RunError(std::string_view message) { RunErrorBecause(message, 0); }
 
 void RunWarning2(std::string_view a, std::string_view b) {
     std::string m;

@@ -36,17 +36,37 @@ bool DirectoryIsThere() {
     return e == plat::err::FileExists || e == plat::err::SharingViolation || e == plat::err::InvalidFunction;
 }
 
-int MakeDirectoryPath(const std::string& path, std::ostream& out) {
+// Whether path is a directory by now, the error left as it was.
+bool IsDirectoryNow(const std::string& path) {
+    const unsigned error = plat::LastError();
+    const auto attributes = plat::GetAttributes(path);
+    plat::SetError(error);
+    return attributes && (*attributes & plat::AttrDirectory);
+}
+
+// 0 when the level was made (or its parent, and the level tried again), -1
+// when not, with the error of the level whose own making failed; 1 when it
+// is a directory already: that level is not said to be tried.
+int MakeLevels(const std::string& path, std::ostream& out) {
     const bool made = plat::MakeDir(path);
+    if (!made && IsDirectoryNow(path)) return 1;
     if (made) NoteDirMadeOrRemoved(path);
     out << "Trying to create directory " << path << EndLine;
     if (made) return 0;
+    const unsigned error = plat::LastError();
     const std::size_t sep = plat::LastSeparator(path);
     if (sep == std::string::npos) return -1;
-    const int parent = MakeDirectoryPath(path.substr(0, sep), out);
+    const int parent = MakeLevels(path.substr(0, sep), out);
+    if (parent == 1) plat::SetError(error);
+    if (parent != 0) return -1;
     // The outcome of this second attempt is not looked at.
-    if (parent == 0 && plat::MakeDir(path)) NoteDirMadeOrRemoved(path);
-    return parent;
+    if (plat::MakeDir(path)) NoteDirMadeOrRemoved(path);
+    return 0;
+}
+
+int MakeDirectoryPath(const std::string& path, std::ostream& out) {
+    const int made = MakeLevels(path, out);
+    return made == 1 ? 0 : made;
 }
 
 // Copies into one directory share a key: the system lets one file at a time
@@ -95,17 +115,25 @@ void CopyingLine(const CopyPaths& p, std::ostream& out) {
     if (!Options().Quiet) out << "Copying " << p.source << " to " << p.target << EndLine;
 }
 
-// What follows a first attempt that failed: the target directory made, one
-// more attempt, and the error line when that fails too.
-bool AfterFailedAttempt(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
-    if (!DirectoryIsThere()) {
-        const std::string missing = TargetDirectoryOf(p.target);
-        out << "Creating target directory " << missing << EndLine;
-        if (MakeDirectoryPath(missing, out) == 0 && CopyWatched(p, to))
+// What follows a first attempt that failed: the target directory made where
+// it is not there, and one more attempt. False, with the error of the step
+// that failed, when the copy failed for good.
+bool AfterFailedAttempt(const CopyPaths& p, const CopyTarget& to, std::ostream& out, unsigned& error) {
+    const std::string dir = TargetDirectoryOf(p.target);
+    if (!DirectoryIsThere() && !IsDirectoryNow(dir)) {
+        out << "Creating target directory " << dir << EndLine;
+        if (MakeDirectoryPath(dir, out) == 0 && CopyWatched(p, to))
             return true;
     }
-    out << "ERROR: Unable to copy file " << p.source << EndLine << '\a' << std::flush;
+    error = plat::LastError();
     return false;
+}
+
+// A copy that failed for good: its line, its reason, then the bell.
+void CopyErrorLine(const std::string& source, unsigned error) {
+    std::cout << "ERROR: Unable to copy file " << source << EndLine;
+    TellReason(error);
+    std::cout << '\a' << std::flush;
 }
 
 bool CopyWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
@@ -119,15 +147,16 @@ bool CopyWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out
         "copy", p.source, p.target, [&out](const std::string& line) { out << line << EndLine; });
 }
 
-bool CopyInSteps(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
+bool CopyInSteps(const CopyPaths& p, const CopyTarget& to, std::ostream& out, unsigned& error) {
     CopyingLine(p, out);
     ClearLeftoversOnce(to.dir);
     if (CopyWithRetries(p, to, out)) return true;
-    return AfterFailedAttempt(p, to, out);
+    return AfterFailedAttempt(p, to, out, error);
 }
 
 // Follows every "ERROR: Unable to copy file " line.
-bool Failed() {
+bool Failed(const std::string& source, unsigned error) {
+    CopyErrorLine(source, error);
     NoteTrouble();
     CountTroubleLine(TroubleLine::Error);
     if (Options().Terminate) RunAbort("Copy error.");
@@ -162,11 +191,12 @@ Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, uns
             // The run made a directory since the work was handed out: where
             // one thread copies, the attempt came after it.
             ok = DirsMade() != dirsMadeBefore && CopyWatched(p, to);
+            unsigned lastError = error;
             if (!ok) {
                 plat::SetError(error);
-                ok = AfterFailedAttempt(p, to, std::cout);
+                ok = AfterFailedAttempt(p, to, std::cout, lastError);
             }
-            if (!ok) Failed();
+            if (!ok) Failed(p.source, lastError);
         }
         if (done) done(ok);
     };
@@ -212,8 +242,10 @@ bool DiskFileCopy(const std::string& dir, const std::string& name, const CopyTar
         return true;
     }
     NoteTouched(to.dir);
-    if (CopyInSteps(CopyPaths{dir + name, to.dir + to.name, name, nullptr, nullptr}, to, std::cout)) return true;
-    return Failed();
+    unsigned error = 0;
+    const CopyPaths p{dir + name, to.dir + to.name, name, nullptr, nullptr};
+    if (CopyInSteps(p, to, std::cout, error)) return true;
+    return Failed(p.source, error);
 }
 
 bool DiskFileCopy(const std::string& dir, const std::string& name, const std::string& targetDir) {
@@ -236,12 +268,13 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
         bool failed = false;
         DoHere([=, &failed] {
             std::ostringstream out;
-            const bool ok = CopyInSteps(p, to, out);
+            unsigned error = 0;
+            const bool ok = CopyInSteps(p, to, out, error);
             failed = !ok;
             return [=, text = out.str()] {
                 NoteWorkDone(to.dir);
                 std::cout << text << std::flush;
-                if (!ok) Failed();
+                if (!ok) Failed(p.source, error);
                 if (done) done(ok);
             };
         }, CopyEffects(p));

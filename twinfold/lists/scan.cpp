@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dir_search.h"
+#include "platform/error.h"
 #include "platform/file_system.h"
 #include "platform/wildcard.h"
 #include "twinfold/base/halt.h"
@@ -45,8 +46,10 @@ bool IsWalkable(const plat::DirEntry& entry) {
 
 // A read that failed stays failed: an unreadable directory outweighs a missing one.
 void NoteEnd(plat::SearchEnd end, FileList& list) {
-    if (end == plat::SearchEnd::Unreadable) list.ReadResult = ListRead::Unreadable;
-    else if (end == plat::SearchEnd::Missing && list.ReadResult == ListRead::Complete)
+    if (end == plat::SearchEnd::Unreadable) {
+        if (list.ReadResult != ListRead::Unreadable) list.ReadError = plat::LastError();
+        list.ReadResult = ListRead::Unreadable;
+    } else if (end == plat::SearchEnd::Missing && list.ReadResult == ListRead::Complete)
         list.ReadResult = ListRead::Missing;
 }
 
@@ -120,6 +123,7 @@ bool Disk_FileList::OpenAs(const std::string& fileSet, DirectoryTest test) {
     UnreadableNames.clear();
     SubdirsSeen = false;
     ReadResult = ListRead::Complete;
+    ReadError = 0;
     HoldsLinks = false;
     bool first = true;
     for (const std::string& oneMask : SideElements(fileSet)) {

@@ -1,0 +1,98 @@
+// The reason of an ERROR or WARNING line, in words and with the system's
+// number: in the "/log:" file on a line of its own right after it, and on
+// standard error when that is a console; standard output keeps its bytes.
+#include <filesystem>
+
+#include "tests/support/terminal.h"
+#include "tests/support/unusual_trees.h"
+#include "tests/twinfold/twinfold_case.h"
+
+namespace tf {
+namespace {
+
+using Names = std::vector<std::string>;
+
+constexpr const char* kReason = "  Reason: ";
+
+// The log's lines between its first and last, as the program ended them.
+std::string LoggedLines(const std::string& log) {
+    const std::string eol = ts::NativeNewline();
+    const std::size_t from = log.find(eol);
+    const std::size_t to = log.rfind("Ended ");
+    if (from == std::string::npos || to == std::string::npos || to < from) return "no frame: " + log;
+    return log.substr(from + eol.size(), to - from - eol.size());
+}
+
+// The log holds standard output with a reason line after each given line.
+std::string WithReasons(const std::string& output, const std::string& after, const std::string& reason) {
+    const std::string eol = ts::NativeNewline();
+    std::string logged = output;
+    const std::string line = after + eol;
+    for (std::size_t at = logged.find(line); at != std::string::npos; at = logged.find(line, at)) {
+        at += line.size();
+        const std::string inserted = kReason + reason + eol;
+        logged.insert(at, inserted);
+        at += inserted.size();
+    }
+    return logged;
+}
+
+class Reasons : public TwinfoldTest {
+protected:
+    // A file where side 2 needs a directory of that name: the copies into
+    // it fail on every build, as root too.
+    void MakeBlockedTree(const std::string& base) {
+        File(base + "/one/sub/a.txt", "a");
+        File(base + "/one/sub/b.txt", "b");
+        File(base + "/one/top.txt", "top", 2021);
+        File(base + "/two/sub", "in the way");
+        File(base + "/two/top.txt", "old");
+    }
+};
+
+// The lines of a copy into the blocked directory, up to its error line.
+std::vector<std::string> BlockedCopy(const std::string& name) {
+    return {"Copying " + Rel("one/sub/" + name) + " to " + Rel("two/sub/" + name),
+            "Creating target directory " + Rel("two/sub"), "Trying to create directory " + Rel("two/sub"),
+            "ERROR: Unable to copy file " + Rel("one/sub/" + name)};
+}
+
+TEST_F(Reasons, ACopyThatFailsHasItsReasonInTheLogAndStandardOutputIsUnchanged) {
+    const std::string reason = "already exists (error 183)";
+    const std::string first = "Copying " + Rel("one/top.txt") + " to " + Rel("two/top.txt");
+    const struct Case {
+        Names switches;
+        std::string output;
+        int exitCode;
+    } cases[] = {
+        {{"/nt"}, Out(std::vector<std::string>{first} + BlockedCopy("a.txt")) + "\a" + Out(BlockedCopy("b.txt")) + "\a", 2},
+        {{}, Out(std::vector<std::string>{first} + BlockedCopy("a.txt")) + "\a" + Out(Halt("Copy error.")), 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string base = "c" + std::to_string(n++);
+        SCOPED_TRACE(base);
+        MakeBlockedTree(base);
+        MakeBlockedTree(base + "-nolog");
+        Names args = {Rel("one/"), "two", "Update2", "/r"};
+        args.insert(args.end(), c.switches.begin(), c.switches.end());
+        const auto plain = Run(args, {}, base + "-nolog");
+        args.push_back("/log:run.log");
+        const auto r = Run(args, {}, base);
+        EXPECT_EQ(r.output, c.output);
+        EXPECT_EQ(plain.output, c.output);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(plain.exitCode, c.exitCode);
+        std::string logged = WithReasons(r.output, BlockedCopy("a.txt").back(), reason);
+        logged = WithReasons(logged, BlockedCopy("b.txt").back(), reason);
+        EXPECT_EQ(LoggedLines(ts::ReadFile(P(base + "/run.log"))), logged);
+        // Nothing lost: the file in the way and every source as they were.
+        EXPECT_EQ(ts::ReadFile(P(base + "/two/sub")), "in the way");
+        EXPECT_EQ(ts::ReadFile(P(base + "/one/sub/a.txt")), "a");
+        EXPECT_EQ(ts::ReadFile(P(base + "/one/sub/b.txt")), "b");
+        EXPECT_EQ(ts::ReadFile(P(base + "/two/top.txt")), "top");
+    }
+}
+
+}  // namespace
+}  // namespace tf

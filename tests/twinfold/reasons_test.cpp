@@ -94,5 +94,73 @@ TEST_F(Reasons, ACopyThatFailsHasItsReasonInTheLogAndStandardOutputIsUnchanged) 
     }
 }
 
+// As an ordinary user, whom permissions stop: a source that may not be read,
+// a directory that may not be listed.
+TEST_F(Reasons, AFailureForWantOfPermissionIsToldAsAccessDenied) {
+    if (!ts::CanMakeUnreadableFiles()) GTEST_SKIP() << "no file can be made unreadable to the program";
+    namespace fs = std::filesystem;
+    const struct Case {
+        std::string closed;  // what is closed to the user, in src
+        Names args;
+        std::vector<std::string> output;
+        int exitCode;
+    } cases[] = {
+        {"secret",
+         {Rel("src/"), "tgt", "Copy1", "All1", "/nt"},
+         {"Copying " + Rel("src/open.txt") + " to " + Rel("tgt/open.txt"),
+          "Copying " + Rel("src/secret") + " to " + Rel("tgt/secret"), "ERROR: Unable to copy file " + Rel("src/secret")},
+         2},
+        {"sub",
+         {Rel("src/"), "tgt", "Copy1", "All1", "/r", "/nt"},
+         {"Copying " + Rel("src/open.txt") + " to " + Rel("tgt/open.txt"),
+          "Copying " + Rel("src/secret") + " to " + Rel("tgt/secret"),
+          "ERROR: Could not read directory " + Rel("src/sub/") + "*.*"},
+         2},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string base = "u" + std::to_string(n++);
+        SCOPED_TRACE(c.closed);
+        File(base + "/src/open.txt", "open");
+        File(base + "/src/secret", "secret");
+        File(base + "/src/sub/in.txt", "in");
+        File(base + "/tgt/sub/in.txt", "old");
+        ts::GiveToOrdinaryUser(P(base));
+        const std::string closed = P(base + "/src/" + c.closed);
+        if (c.closed == "sub") ts::SetUnreadable(closed, true);
+        else fs::permissions(ts::FsPath(closed), fs::perms::none);
+        Names args = c.args;
+        args.push_back("/log:run.log");
+        const auto r = ts::RunSpecial(ts::ProgramPath("TWINFOLD_EXE"), args, P(base), true);
+        if (c.closed == "sub") ts::SetUnreadable(closed, false);
+        else fs::permissions(ts::FsPath(closed), fs::perms::owner_read | fs::perms::owner_write);
+        const std::string bell = c.closed == "secret" ? "\a" : "";
+        EXPECT_EQ(r.output, Out(c.output) + bell);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(LoggedLines(ts::ReadFile(P(base + "/run.log"))),
+                  WithReasons(r.output, c.output.back(), "access denied (error 5)"));
+        EXPECT_EQ(ts::ReadFile(P(base + "/src/secret")), "secret");
+        EXPECT_EQ(ts::ReadFile(P(base + "/tgt/sub/in.txt")), "old");
+        EXPECT_EQ(ts::Exists(P(base + "/tgt/secret")), c.closed != "secret");
+    }
+}
+
+// A console sees the reason on standard error; standard output, a pipe,
+// gets the very bytes it gets without one.
+TEST_F(Reasons, AConsolesStandardErrorShowsTheReason) {
+    if (!ts::HasPseudoTerminals()) GTEST_SKIP() << "no pseudo-terminal";
+    MakeBlockedTree("t");
+    MakeBlockedTree("p");
+    const Names args = {Rel("one/"), "two", "Update2", "/r", "/nt"};
+    const auto piped = Run(args, {}, "p");
+    const auto r = ts::RunOnTerminal(ts::ProgramPath("TWINFOLD_EXE"), args, P("t"), ts::OnTerminal::ErrorOnly);
+    EXPECT_EQ(r.piped, piped.output);
+    EXPECT_EQ(r.exitCode, 2);
+    std::vector<std::string> reasons;
+    for (const std::string& row : ts::Screen(r.terminal))
+        if (row.rfind(kReason, 0) == 0) reasons.push_back(row);
+    EXPECT_EQ(reasons, std::vector<std::string>(2, std::string(kReason) + "already exists (error 183)")) << r.terminal;
+}
+
 }  // namespace
 }  // namespace tf

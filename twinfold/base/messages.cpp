@@ -34,6 +34,17 @@ void RunAbort3(std::string_view a, std::string_view b, std::string_view c) {
 }
 
 namespace {
+unsigned haltReason = 0;
+}  // namespace
+
+void RunAbortBecause(std::string_view message, unsigned error) {
+    haltReason = error;
+    RunAbort(message);
+}
+
+unsigned HaltReason() { return haltReason; }
+
+namespace {
 bool troublePrinted = false;
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "platform/error.h"
 #include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
@@ -56,8 +57,9 @@ std::string LeafOf(const std::string& name) {
 
 void StartRunLog(const std::string& name, const std::vector<std::string>& args) {
     plat::File& file = LogFile();
-    if (!file.Open(name, plat::File::Mode::AppendRegular) || IsControlFile(name, args))
-        RunAbort3("Could not open log file ", name, ".");
+    if (!file.Open(name, plat::File::Mode::AppendRegular))
+        RunAbortBecause("Could not open log file " + name + ".", plat::LastError());
+    if (IsControlFile(name, args)) RunAbort3("Could not open log file ", name, ".");
     if (const auto identity = file.Identity()) logIdentity = *identity;
     logLeafFolded = plat::FoldNameCase(LeafOf(name));
     logName = name;

@@ -219,7 +219,7 @@ void DiskFileDelete(const std::string& dir, const std::string& name) {
     }
     NoteTouched(dir);
     if (!WithRetries([&] { return plat::EraseFile(source); }, "deletion", source, {}, AnnounceInOrder))
-        RunAbort2("Error deleting file ", source);
+        RunAbortBecause("Error deleting file " + source, plat::LastError());
     NoteFileDone(FileDone::Deleted);
 }
 
@@ -315,6 +315,6 @@ void DiskFileMove(const std::string& dir, const std::string& name, const CopyTar
     NoteTouched(dir);
     NoteTouched(to.dir);
     if (!WithRetries([&] { return MoveWatched(source, target, to.listed); }, "move", source, target, AnnounceInOrder))
-        RunAbort2("Error Moveing file ", source);
+        RunAbortBecause("Error Moveing file " + source, plat::LastError());
     NoteFileDone(FileDone::Moved);
 }

@@ -145,6 +145,37 @@ TEST_F(Reasons, AFailureForWantOfPermissionIsToldAsAccessDenied) {
     }
 }
 
+// A halt that a failed system call caused tells its reason after the message.
+TEST_F(Reasons, AHaltForAFailedCallHasItsReasonInTheLog) {
+    File("one/a.txt", "a");
+    File("two/held.txt", "held");
+    ts::SetReadOnly(P("two/held.txt"), true);
+    const struct Case {
+        Names args;
+        std::string message, reason;
+    } cases[] = {
+        {{"@" + Rel("no/such/pairs.txt"), "List1", "All1"}, "Could not read control file " + Rel("no/such/pairs.txt") + ".",
+         "path not found (error 3)"},
+        {{"@nothing.txt", "List1", "All1"}, "Could not read control file nothing.txt.", "file not found (error 2)"},
+        {{"@one", "List1", "All1"}, "Could not read control file one.", "access denied (error 5)"},
+        {{Rel("one/"), "two", "Del2", "All2"}, "Error deleting file " + Rel("two/held.txt"), "access denied (error 5)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::filesystem::remove(ts::FsPath(P("run.log")));
+        Names args = c.args;
+        args.push_back("/log:run.log");
+        const auto r = Run(args);
+        const std::string halt = Out(Halt(c.message));
+        EXPECT_EQ(r.exitCode, 1);
+        ASSERT_GE(r.output.size(), halt.size());
+        EXPECT_EQ(r.output.substr(r.output.size() - halt.size()), halt);
+        EXPECT_EQ(LoggedLines(ts::ReadFile(P("run.log"))), WithReasons(r.output, "  " + c.message, c.reason));
+    }
+    EXPECT_EQ(ts::ReadFile(P("two/held.txt")), "held");
+    ts::SetReadOnly(P("two/held.txt"), false);
+}
+
 // A console sees the reason on standard error; standard output, a pipe,
 // gets the very bytes it gets without one.
 TEST_F(Reasons, AConsolesStandardErrorShowsTheReason) {

@@ -1,5 +1,6 @@
 // The line end of every output line of Twinfold, its warning and error lines,
-// and the exit code they lead to. Everything goes to standard output.
+// and the exit code they lead to. Everything goes to standard output; the
+// reasons of failures go to the log and a console's standard error alone.
 #pragma once
 #include <ostream>
 #include <string>

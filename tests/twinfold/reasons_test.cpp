@@ -145,6 +145,19 @@ TEST_F(Reasons, AFailureForWantOfPermissionIsToldAsAccessDenied) {
     }
 }
 
+TEST_F(Reasons, ANameThatCannotBeReadHasItsReasonInTheLog) {
+    if (!ts::SeesLinksThatLeadNowhere()) GTEST_SKIP() << "links that lead nowhere are not seen";
+    File("one/a.txt", "a");
+    File("two/dangling.txt", "kept");
+    std::filesystem::create_symlink("nowhere", ts::FsPath(P("one/dangling.txt")));
+    const auto r = Run({Rel("one/"), "two", "Update2", "/log:run.log"});
+    const std::string warning = "WARNING: Could not read file " + Rel("one/dangling.txt");
+    EXPECT_EQ(r.output, Out({warning, "Copying " + Rel("one/a.txt") + " to " + Rel("two/a.txt")}));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(LoggedLines(ts::ReadFile(P("run.log"))), WithReasons(r.output, warning, "file not found (error 2)"));
+    EXPECT_EQ(ts::ReadFile(P("two/dangling.txt")), "kept");
+}
+
 // A halt that a failed system call caused tells its reason after the message.
 TEST_F(Reasons, AHaltForAFailedCallHasItsReasonInTheLog) {
     File("one/a.txt", "a");

@@ -71,8 +71,10 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
         const bool excluded = Excluded(entry.name);
         if (entry.state == plat::EntryState::Unreadable) {
             // A name that would not be listed if it could be read is not said either.
-            if (!excluded && (Options().Hidden || !(entry.attributes & plat::AttrHidden)))
+            if (!excluded && (Options().Hidden || !(entry.attributes & plat::AttrHidden))) {
                 list.UnreadableNames.push_back(entry.name);
+                list.UnreadableErrors.push_back(entry.error);
+            }
             continue;
         }
         if (IsListed(entry)) {
@@ -121,6 +123,7 @@ bool Disk_FileList::OpenAs(const std::string& fileSet, DirectoryTest test) {
     Subdirs.clear();
     SubdirIds.clear();
     UnreadableNames.clear();
+    UnreadableErrors.clear();
     SubdirsSeen = false;
     ReadResult = ListRead::Complete;
     ReadError = 0;

@@ -1,9 +1,11 @@
 // "/log:": the bytes of standard output, appended to a file between a first
 // line (program, arguments, start time) and a last one (end time, exit code).
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
+#include "tests/support/terminal.h"
 #include "tests/support/unusual_trees.h"
 #include "tests/twinfold/twinfold_case.h"
 
@@ -101,6 +103,14 @@ TEST_F(Log, ALogThatCannotBeWrittenInFullIsAWarning) {
     EXPECT_EQ(r.output, Out({"WARNING: Could not write log file " + Rel("small/run.log") + " in full."}));
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(Tree("two"), Tree("one"));
+    if (!ts::HasPseudoTerminals()) return;
+    // The reason cannot go to the log: a console's standard error shows it.
+    const auto t = ts::RunOnTerminal(ts::ProgramPath("TWINFOLD_EXE"),
+                                     {Rel("one/"), "two", "Update2", "/q", "/log:" + Rel("small/run.log")},
+                                     dir_.Path(), ts::OnTerminal::ErrorOnly);
+    EXPECT_EQ(t.piped, r.output);
+    const auto rows = ts::Screen(t.terminal);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "  Reason: no space left (error 112)"), rows.end()) << t.terminal;
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ int EndOfRunCode(int code) {
     if (logName.empty()) return code;
     std::cout.flush();
     if (!plat::OutputCopyFailed()) return code;
-    RunWarning("Could not write log file " + logName + " in full.");
+    RunWarningBecause("Could not write log file " + logName + " in full.", plat::OutputCopyError());
     return 2;
 }
 

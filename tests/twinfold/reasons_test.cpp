@@ -95,27 +95,30 @@ TEST_F(Reasons, ACopyThatFailsHasItsReasonInTheLogAndStandardOutputIsUnchanged) 
 }
 
 // As an ordinary user, whom permissions stop: a source that may not be read,
-// a directory that may not be listed.
+// a directory that may not be listed, one that may not be written into.
 TEST_F(Reasons, AFailureForWantOfPermissionIsToldAsAccessDenied) {
     if (!ts::CanMakeUnreadableFiles()) GTEST_SKIP() << "no file can be made unreadable to the program";
     namespace fs = std::filesystem;
+    const std::string copyOpen = "Copying " + Rel("src/open.txt") + " to " + Rel("tgt/open.txt");
+    const std::string copySecret = "Copying " + Rel("src/secret") + " to " + Rel("tgt/secret");
     const struct Case {
-        std::string closed;  // what is closed to the user, in src
+        std::string closed;  // what is closed to the user
+        fs::perms closedPerms;
         Names args;
         std::vector<std::string> output;
-        int exitCode;
+        std::string tail;
     } cases[] = {
-        {"secret",
-         {Rel("src/"), "tgt", "Copy1", "All1", "/nt"},
-         {"Copying " + Rel("src/open.txt") + " to " + Rel("tgt/open.txt"),
-          "Copying " + Rel("src/secret") + " to " + Rel("tgt/secret"), "ERROR: Unable to copy file " + Rel("src/secret")},
-         2},
-        {"sub",
-         {Rel("src/"), "tgt", "Copy1", "All1", "/r", "/nt"},
-         {"Copying " + Rel("src/open.txt") + " to " + Rel("tgt/open.txt"),
-          "Copying " + Rel("src/secret") + " to " + Rel("tgt/secret"),
-          "ERROR: Could not read directory " + Rel("src/sub/") + "*.*"},
-         2},
+        {"src/secret", fs::perms::none, {Rel("src/"), "tgt", "Copy1", "All1", "/nt"},
+         {copyOpen, copySecret, "ERROR: Unable to copy file " + Rel("src/secret")}, "\a"},
+        {"src/sub", fs::perms::none, {Rel("src/"), "tgt", "Copy1", "All1", "/r", "/nt"},
+         {copyOpen, copySecret, "ERROR: Could not read directory " + Rel("src/sub/") + "*.*"}, ""},
+        // Its subdirectory cannot be made: no line says it tries the levels
+        // that are there.
+        {"tgt/sub", fs::perms::owner_read | fs::perms::owner_exec, {Rel("src/"), "tgt", "Update2", "/r", "/nt"},
+         {copyOpen, copySecret, "Copying " + Rel("src/sub/deep/d.txt") + " to " + Rel("tgt/sub/deep/d.txt"),
+          "Creating target directory " + Rel("tgt/sub/deep"), "Trying to create directory " + Rel("tgt/sub/deep"),
+          "ERROR: Unable to copy file " + Rel("src/sub/deep/d.txt")},
+         "\a"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -124,24 +127,24 @@ TEST_F(Reasons, AFailureForWantOfPermissionIsToldAsAccessDenied) {
         File(base + "/src/open.txt", "open");
         File(base + "/src/secret", "secret");
         File(base + "/src/sub/in.txt", "in");
-        File(base + "/tgt/sub/in.txt", "old");
+        File(base + "/src/sub/deep/d.txt", "d");
+        File(base + "/tgt/sub/in.txt", "newer", 2021);
         ts::GiveToOrdinaryUser(P(base));
-        const std::string closed = P(base + "/src/" + c.closed);
-        if (c.closed == "sub") ts::SetUnreadable(closed, true);
-        else fs::permissions(ts::FsPath(closed), fs::perms::none);
+        const fs::path closed = ts::FsPath(P(base + "/" + c.closed));
+        const fs::perms was = fs::status(closed).permissions();
+        fs::permissions(closed, c.closedPerms);
         Names args = c.args;
         args.push_back("/log:run.log");
         const auto r = ts::RunSpecial(ts::ProgramPath("TWINFOLD_EXE"), args, P(base), true);
-        if (c.closed == "sub") ts::SetUnreadable(closed, false);
-        else fs::permissions(ts::FsPath(closed), fs::perms::owner_read | fs::perms::owner_write);
-        const std::string bell = c.closed == "secret" ? "\a" : "";
-        EXPECT_EQ(r.output, Out(c.output) + bell);
-        EXPECT_EQ(r.exitCode, c.exitCode);
+        fs::permissions(closed, was);
+        EXPECT_EQ(r.output, Out(c.output) + c.tail);
+        EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(LoggedLines(ts::ReadFile(P(base + "/run.log"))),
                   WithReasons(r.output, c.output.back(), "access denied (error 5)"));
         EXPECT_EQ(ts::ReadFile(P(base + "/src/secret")), "secret");
-        EXPECT_EQ(ts::ReadFile(P(base + "/tgt/sub/in.txt")), "old");
-        EXPECT_EQ(ts::Exists(P(base + "/tgt/secret")), c.closed != "secret");
+        EXPECT_EQ(ts::ReadFile(P(base + "/src/sub/deep/d.txt")), "d");
+        EXPECT_EQ(ts::ReadFile(P(base + "/tgt/sub/in.txt")), "newer");
+        EXPECT_EQ(ts::Exists(P(base + "/tgt/secret")), c.closed != "src/secret");
     }
 }
 

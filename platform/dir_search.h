@@ -65,6 +65,7 @@ struct DirEntry {
     FileTime lastWrite;  // UTC, as the file system keeps it
     FileIdentity identity;  // POSIX: where a link leads, as size and time
     EntryState state = EntryState::Read;
+    unsigned error = 0;  // why an Unreadable entry could not be read
     // A link to a file (POSIX) or a file that is a reparse point (Windows):
     // its data may be a file that stands elsewhere under another name.
     bool throughLink = false;

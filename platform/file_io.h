@@ -2,11 +2,14 @@
 // error number for LastError(); so do failing reads, writes and closes.
 // Open errors: 2 no such file, 3 no such directory on the way, 5 access denied
 // (also a directory opened as a file), 32 sharing violation (Windows), 1 no
-// regular file (ReadListed).
+// regular file (ReadListed, AppendRegular).
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/dir_search.h"
 
 namespace plat {
 
@@ -31,6 +34,9 @@ public:
         // now (a pipe, a device, a directory) fails at once with error 1,
         // and the open never waits (a pipe without a writer).
         ReadListed,
+        // A regular file, writing at its end, made when missing: anything
+        // else fails at once with error 1, and the open never waits.
+        AppendRegular,
     };
     File() = default;
     ~File();
@@ -53,6 +59,8 @@ public:
     // The result matters for a file written; a file read may drop it.
     bool Close();
     bool IsOpen() const { return handle_ != kNoFile; }
+    // The identity of the open file, as a directory search tells it.
+    std::optional<FileIdentity> Identity() const;
 
 private:
     NativeFile handle_ = kNoFile;

@@ -18,7 +18,8 @@
 // standard output gets when it is a file, as it goes out; WriteToOutputCopy
 // writes a text to that file alone, converted in the same way, after what
 // std::cout holds. The file stays open to the end of the process.
-// OutputCopyFailed: some of it could not be written.
+// OutputCopyFailed: some of it could not be written; OutputCopyError: the
+// error of the first write that failed.
 #pragma once
 #include <string_view>
 
@@ -33,5 +34,6 @@ void SetUpProgramText(ProgramText text);
 void CopyOutputTo(File& file);
 void WriteToOutputCopy(std::string_view text);
 bool OutputCopyFailed();
+unsigned OutputCopyError();
 
 }  // namespace plat

@@ -206,13 +206,16 @@ bool DirSearch::Next(DirEntry& entry) {
         switch (StatEntry(dirfd(impl_->dir), text, name.type, st, link, dirLink)) {
             case Look::Found: break;
             case Look::Vanished: continue;
-            case Look::Unreadable:
+            case Look::Unreadable: {
+                const int why = errno;
                 entry = DirEntry();
+                entry.error = MapErrno(why);
                 entry.name.assign(text, name.length);
                 entry.attributes = AttrSystem | (text[0] == '.' ? AttrHidden : 0u);
                 entry.state = EntryState::Unreadable;
                 impl_->foundAny = true;
                 return true;
+            }
             case Look::Failed:
                 // Names that can be listed but not looked at (no search permission).
                 impl_->Finish(SearchEnd::Unreadable, MapErrno(errno));

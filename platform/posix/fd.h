@@ -45,10 +45,13 @@ private:
     file_t fd_ = kInvalidFile;
 };
 
-// A file opened for reading with O_NONBLOCK, so that a pipe without a writer
-// cannot hold the open up, reads as any other once it is known to be a
-// regular file: some file systems (FUSE) hand the flag on to reads. The
-// status flags of such a file are nothing but that flag.
-inline void ClearNonBlocking(file_t fd) { fcntl(fd, F_SETFL, 0); }
+// A file opened with O_NONBLOCK, so that a pipe without a writer (or reader)
+// cannot hold the open up, reads and writes as any other once it is known to
+// be a regular file: some file systems (FUSE) hand the flag on. Its other
+// status flags (O_APPEND) stay.
+inline void ClearNonBlocking(file_t fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    fcntl(fd, F_SETFL, flags == -1 ? 0 : flags & ~O_NONBLOCK);
+}
 
 }  // namespace plat::posix

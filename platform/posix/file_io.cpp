@@ -30,6 +30,8 @@ int FlagsOf(File::Mode mode) {
     case File::Mode::ReadListed: return O_CLOEXEC | O_RDONLY | O_NONBLOCK | O_NOCTTY;
     case File::Mode::Create: return O_CLOEXEC | O_WRONLY | O_CREAT | O_TRUNC;
     case File::Mode::Append: return O_CLOEXEC | O_WRONLY | O_APPEND;
+    // A pipe without a reader must not hold the open up either.
+    case File::Mode::AppendRegular: return O_CLOEXEC | O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY;
     }
     return O_CLOEXEC | O_RDONLY;
 }
@@ -47,7 +49,7 @@ posix::Fd OpenAt(int dir, const char* leaf, const std::string& path, File::Mode 
         SetError(err::AccessDenied);
         return posix::Fd();
     }
-    if (mode == File::Mode::ReadListed) {
+    if (mode == File::Mode::ReadListed || mode == File::Mode::AppendRegular) {
         if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
             SetError(err::InvalidFunction);
             return posix::Fd();
@@ -72,6 +74,15 @@ bool File::OpenIn(const OpenDirectory* dir, const std::string& name, const std::
     if (IsOpen()) Close();
     handle_ = OpenAt(dir->fd.get(), name.c_str(), path, mode).release();
     return IsOpen();
+}
+
+std::optional<FileIdentity> File::Identity() const {
+    struct stat st;
+    if (!IsOpen() || fstat(handle_, &st) != 0) {
+        posix::CaptureErrno();
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 long long File::Read(void* buf, std::size_t n) {

@@ -6,6 +6,8 @@
 #include <streambuf>
 #include <string>
 
+#include "platform/error.h"
+
 namespace plat {
 
 namespace {
@@ -18,6 +20,7 @@ public:
         Emit();
     }
     bool failed = false;
+    unsigned error = 0;
 
 protected:
     int_type overflow(int_type c) override {
@@ -38,7 +41,10 @@ protected:
 
 private:
     void Emit() {
-        if (!pending_.empty() && !copy_.Write(pending_.data(), pending_.size())) failed = true;
+        if (!pending_.empty() && !copy_.Write(pending_.data(), pending_.size()) && !failed) {
+            failed = true;
+            error = LastError();
+        }
         pending_.clear();
     }
 
@@ -66,5 +72,7 @@ void WriteToOutputCopy(std::string_view text) {
 }
 
 bool OutputCopyFailed() { return copying && copying->failed; }
+
+unsigned OutputCopyError() { return copying ? copying->error : 0; }
 
 }  // namespace plat

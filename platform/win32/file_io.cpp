@@ -21,17 +21,18 @@ bool File::Open(const std::string& path, Mode mode) {
     DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     if (mode == Mode::Create) access = GENERIC_WRITE, disposition = CREATE_ALWAYS, share = FILE_SHARE_READ;
     if (mode == Mode::Append) access = GENERIC_WRITE, share = FILE_SHARE_READ;
+    if (mode == Mode::AppendRegular) access = GENERIC_WRITE, share = FILE_SHARE_READ, disposition = OPEN_ALWAYS;
     win32::Handle h(CreateFileW(win32::SystemPath(path).c_str(), access, share, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.ok()) {
         win32::CaptureLastError();
         return false;
     }
-    if (mode == Mode::ReadListed && GetFileType(h.get()) != FILE_TYPE_DISK) {
+    if ((mode == Mode::ReadListed || mode == Mode::AppendRegular) && GetFileType(h.get()) != FILE_TYPE_DISK) {
         SetError(err::InvalidFunction);
         return false;
     }
-    if (mode == Mode::Append && SetFilePointer(h.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
+    if ((mode == Mode::Append || mode == Mode::AppendRegular) && SetFilePointer(h.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
         GetLastError() != NO_ERROR) {
         win32::CaptureLastError();
         return false;
@@ -42,6 +43,16 @@ bool File::Open(const std::string& path, Mode mode) {
 
 bool File::OpenIn(const OpenDirectory*, const std::string&, const std::string& path, Mode mode) {
     return Open(path, mode);
+}
+
+std::optional<FileIdentity> File::Identity() const {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!IsOpen() || !GetFileInformationByHandle(handle_, &info)) {
+        win32::CaptureLastError();
+        return std::nullopt;
+    }
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
 long long File::Read(void* buf, std::size_t n) {

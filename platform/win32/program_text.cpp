@@ -7,6 +7,7 @@
 #include <streambuf>
 #include <string>
 
+#include "platform/error.h"
 #include "platform/text_encoding.h"
 #include "platform/win32/wide.h"
 
@@ -57,13 +58,17 @@ public:
     }
     File* copy = nullptr;
     bool copyFailed = false;
+    unsigned copyError = 0;
 
 private:
     static std::string FileBytes(const std::string& text) {
         return GetConsoleOutputCP() == CP_UTF8 ? text : ToAnsi(text);
     }
     void Copy(const std::string& bytes) {
-        if (copy && !bytes.empty() && !copy->Write(bytes.data(), bytes.size())) copyFailed = true;
+        if (copy && !bytes.empty() && !copy->Write(bytes.data(), bytes.size()) && !copyFailed) {
+            copyFailed = true;
+            copyError = LastError();
+        }
     }
     bool Emit() {
         const std::size_t n = CompleteLength(pending_);
@@ -135,5 +140,7 @@ void WriteToOutputCopy(std::string_view text) {
 }
 
 bool OutputCopyFailed() { return console && console->copyFailed; }
+
+unsigned OutputCopyError() { return console ? console->copyError : 0; }
 
 }  // namespace plat

@@ -60,7 +60,6 @@ TEST_F(FullDisk, ACopyThatDoesNotFitLeavesTheOldTargetAndNoTemporaryFile) {
         const ft::Outcome r = ft::RunLimited(ts::ProgramPath("TWINFOLD_EXE"), args, d.Path(), Limit);
 
         EXPECT_EQ(r.output, ts::Lines({"Copying src/a.txt to tgt/a.txt", "Copying src/big.bin to tgt/big.bin",
-                                       "Creating target directory tgt", "Trying to create directory tgt",
                                        "ERROR: Unable to copy file src/big.bin"},
                                       nl.c_str()) +
                                 "\a" + c.tail);

@@ -27,8 +27,7 @@ TEST(RetriesOfAMissingSource, AreNotMade) {
     if (!ft::CanAnswerLater()) GTEST_SKIP() << "no way to answer a question later here";
     const std::vector<GoneCase> cases = {
         {{"Copy1", "All1", "/c", "/w5"}, "Copy file src/gone.txt? ",
-         Lines({"Copying src/gone.txt to tgt/gone.txt", "Creating target directory tgt",
-                "Trying to create directory tgt", "ERROR: Unable to copy file src/gone.txt"}) + "\a" +
+         Lines({"Copying src/gone.txt to tgt/gone.txt", "ERROR: Unable to copy file src/gone.txt"}) + "\a" +
              Lines({HaltHeader, "  Copy error."})},
         {{"Move1", "All1", "/c", "/w5"}, "Move file src/gone.txt? ",
          Lines({"Moving src/gone.txt to tgt/gone.txt", HaltHeader, "  Error Moveing file src/gone.txt"})},

@@ -24,13 +24,11 @@ TEST(VanishingSource, ASourceDeletedBeforeItsTurnGivesTheOperationsError) {
     if (!ft::CanAnswerLater()) GTEST_SKIP() << "no way to answer a question later here";
     const std::vector<ft::QuestionCase> cases = {
         {"copy, /t", {"Copy1", "All1", "/c"}, "Copy file src/gone.txt? ",
-         Lines({"Copying src/gone.txt to tgt/gone.txt", "Creating target directory tgt",
-                "Trying to create directory tgt", "ERROR: Unable to copy file src/gone.txt"}) +
+         Lines({"Copying src/gone.txt to tgt/gone.txt", "ERROR: Unable to copy file src/gone.txt"}) +
              "\a" + Lines({HaltHeader, "  Copy error."}),
          1, false},
         {"copy, /nt", {"Copy1", "All1", "/c", "/nt"}, "Copy file src/gone.txt? ",
-         Lines({"Copying src/gone.txt to tgt/gone.txt", "Creating target directory tgt",
-                "Trying to create directory tgt", "ERROR: Unable to copy file src/gone.txt"}) +
+         Lines({"Copying src/gone.txt to tgt/gone.txt", "ERROR: Unable to copy file src/gone.txt"}) +
              "\aCopy file src/kept.txt? " + Lines({"Copying src/kept.txt to tgt/kept.txt"}),
          2, true},
         {"move", {"Move1", "All1", "/c"}, "Move file src/gone.txt? ",

@@ -17,11 +17,7 @@ protected:
             lines.push_back("Copying " + Rel("src/" + n) + " to " + Rel("tgt/" + n));
             if (n == failing) break;
         }
-        // The target directory is there: making it fails, and so does making
-        // its parent.
-        const std::size_t slash = failing.rfind('/');
-        lines = lines + Created(slash == std::string::npos ? "tgt" : "tgt/" + failing.substr(0, slash));
-        if (slash != std::string::npos) lines.push_back("Trying to create directory " + Rel("tgt"));
+        // The target directory is there: no line says it is made.
         lines.push_back("ERROR: Unable to copy file " + Rel("src/" + failing));
         return Out(lines) + "\a" + Out(Halt("Copy error."));
     }

@@ -1,17 +1,18 @@
 // "/log:": the bytes of standard output, appended to a file between a first
 // line (program, arguments, start time) and a last one (end time, exit code).
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
+#include "tests/support/terminal.h"
+#include "tests/support/unusual_trees.h"
 #include "tests/twinfold/twinfold_case.h"
 
 namespace tf {
 namespace {
 
 using Names = std::vector<std::string>;
-
-// /dev/full takes an open and refuses every write.
-bool HasFullDevice() { return !ts::IsWindowsBuild(); }
 
 class Log : public TwinfoldTest {
 protected:
@@ -93,11 +94,23 @@ TEST_F(Log, ALogThatCannotBeOpenedHaltsTheRunBeforeAnythingIsDone) {
 }
 
 TEST_F(Log, ALogThatCannotBeWrittenInFullIsAWarning) {
-    if (!HasFullDevice()) GTEST_SKIP() << "no device that refuses writes";
-    const auto r = Run({Rel("one/"), "two", "Update2", "/q", "/log:/dev/full"});
-    EXPECT_EQ(r.output, Out({"WARNING: Could not write log file /dev/full in full."}));
+    if (!ts::CanMountSmallFileSystem()) GTEST_SKIP() << "no small file system to fill";
+    ts::MakeDirs(P("small"));
+    const ts::SmallFileSystem small(P("small"), 64 * 1024);
+    // Filled up: the log is made, and no line of it fits.
+    std::ofstream(ts::FsPath(P("small/fill")), std::ios::binary) << std::string(256 * 1024, 'x');
+    const auto r = Run({Rel("one/"), "two", "Update2", "/q", "/log:" + Rel("small/run.log")});
+    EXPECT_EQ(r.output, Out({"WARNING: Could not write log file " + Rel("small/run.log") + " in full."}));
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(Tree("two"), Tree("one"));
+    if (!ts::HasPseudoTerminals()) return;
+    // The reason cannot go to the log: a console's standard error shows it.
+    const auto t = ts::RunOnTerminal(ts::ProgramPath("TWINFOLD_EXE"),
+                                     {Rel("one/"), "two", "Update2", "/q", "/log:" + Rel("small/run.log")},
+                                     dir_.Path(), ts::OnTerminal::ErrorOnly);
+    EXPECT_EQ(t.piped, r.output);
+    const auto rows = ts::Screen(t.terminal);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "  Reason: no space left (error 112)"), rows.end()) << t.terminal;
 }
 
 }  // namespace

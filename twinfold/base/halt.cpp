@@ -19,6 +19,7 @@ void RunAbort(std::string_view message) {
     EndProgress();
     std::cout << "Program halted by RunAbort, with following error message:" << EndLine;
     std::cout << "  " << message << EndLine;
+    TellReason(HaltReason());
     EndOfRun();
     std::cout.flush();
     EndRunLog(1);

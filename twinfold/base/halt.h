@@ -13,3 +13,8 @@
 [[noreturn]] void RunAbort(std::string_view message);
 [[noreturn]] void RunAbort2(std::string_view a, std::string_view b);
 [[noreturn]] void RunAbort3(std::string_view a, std::string_view b, std::string_view c);
+// A halt with a system error behind it: its reason follows the message
+// (TellReason of messages.h).
+[[noreturn]] void RunAbortBecause(std::string_view message, unsigned error);
+// The error of the halt under way, or 0.
+unsigned HaltReason();

@@ -192,6 +192,14 @@ FileInFlight::~FileInFlight() {
     ownFlight = nullptr;
 }
 
+void ShowOnConsole(const std::string& line) {
+    std::cout.flush();
+    Progress& p = State();
+    const std::lock_guard<std::mutex> hold(p.lock);
+    Erase(p);
+    plat::WriteToStderr(line + "\n");
+}
+
 void EndProgress() {
     Progress& p = State();
     std::cout.flush();

@@ -35,6 +35,10 @@ private:
     bool shown_ = false;
 };
 
+// A line of its own on a console's standard error, above the progress line,
+// once what standard output holds is out.
+void ShowOnConsole(const std::string& line);
+
 // Erases the progress line, without the summary: a halt before it prints.
 void EndProgress();
 // The summary, once the run started (StartProgress); at most once.

@@ -3,8 +3,12 @@
 #include <ctime>
 #include <iostream>
 
+#include "platform/error.h"
 #include "platform/file_io.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/program_text.h"
+#include "platform/unicode_case.h"
 #include "twinfold/base/halt.h"
 
 namespace {
@@ -16,6 +20,9 @@ plat::File& LogFile() {
 }
 
 std::string logName;
+// Set before any list is read, then only read.
+plat::FileIdentity logIdentity;
+std::string logLeafFolded;
 
 std::string Now() {
     const std::time_t t = std::time(nullptr);
@@ -30,12 +37,31 @@ std::string Shown(const std::string& arg) {
     return "\"" + arg + "\"";
 }
 
+bool IsControlFile(const std::string& name, const std::vector<std::string>& args) {
+    return !args.empty() && args[0].rfind('@', 0) == 0 && plat::SameFile(args[0].substr(1), name);
+}
+
+// The log's own name as a search of its directory shows it (its long name
+// where it was given by a short one).
+std::string LeafOf(const std::string& name) {
+    if (name.find_first_of("*?") == std::string::npos) {
+        plat::DirSearch search(name);
+        plat::DirEntry entry;
+        if (search.Next(entry)) return entry.name;
+    }
+    const std::size_t sep = plat::LastSeparator(name);
+    return name.substr(sep == std::string::npos ? plat::DrivePrefixLength(name) : sep + 1);
+}
+
 }  // namespace
 
 void StartRunLog(const std::string& name, const std::vector<std::string>& args) {
     plat::File& file = LogFile();
-    if (!file.Open(name, plat::File::Mode::Append) && !file.Open(name, plat::File::Mode::Create))
-        RunAbort3("Could not open log file ", name, ".");
+    if (!file.Open(name, plat::File::Mode::AppendRegular))
+        RunAbortBecause("Could not open log file " + name + ".", plat::LastError());
+    if (IsControlFile(name, args)) RunAbort3("Could not open log file ", name, ".");
+    if (const auto identity = file.Identity()) logIdentity = *identity;
+    logLeafFolded = plat::FoldNameCase(LeafOf(name));
     logName = name;
     std::string line = "Started " + Now() + ": Twinfold";
     for (const std::string& arg : args) line += " " + Shown(arg);
@@ -43,11 +69,18 @@ void StartRunLog(const std::string& name, const std::vector<std::string>& args) 
     plat::WriteToOutputCopy(line + "\n");
 }
 
+bool IsRunLog(const std::string& dir, const plat::DirEntry& entry) {
+    if (logName.empty()) return false;
+    if (entry.identity.Known())
+        return entry.identity.file == logIdentity.file && entry.identity.volume == logIdentity.volume;
+    return plat::FoldNameCase(entry.name) == logLeafFolded && plat::SameFile(dir + entry.name, logName);
+}
+
 int EndOfRunCode(int code) {
     if (logName.empty()) return code;
     std::cout.flush();
     if (!plat::OutputCopyFailed()) return code;
-    RunWarning("Could not write log file " + logName + " in full.");
+    RunWarningBecause("Could not write log file " + logName + " in full.", plat::OutputCopyError());
     return 2;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error.h"
 #include "platform/file_io.h"
 #include "platform/path.h"
 #include "platform/text_encoding.h"
@@ -105,11 +106,12 @@ private:
 template <typename Each>
 void ReadBlocks(const std::string& name, Each each) {
     plat::File file;
-    if (!file.Open(name, plat::File::Mode::Read)) RunAbort3("Could not read control file ", name, ".");
+    if (!file.Open(name, plat::File::Mode::Read))
+        RunAbortBecause("Could not read control file " + name + ".", plat::LastError());
     static char buf[1 << 16];
     for (;;) {
         const long long got = file.Read(buf, sizeof buf);
-        if (got < 0) RunAbort3("Could not read control file ", name, ".");
+        if (got < 0) RunAbortBecause("Could not read control file " + name + ".", plat::LastError());
         if (got == 0 || !each(std::string_view(buf, static_cast<std::size_t>(got)))) return;
     }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/dir_search.h"
+#include "platform/error.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "twinfold/base/halt.h"
@@ -45,7 +46,7 @@ void MakeTargetDir(const FileList& target) {
     const std::string dir = WithoutTrailingSeparator(target.MyPath);
     if (dir.empty() || dir.back() == ':') return;
     if (Options().DryRun ? !MakesDirectoryInDryRun(dir) : !MakeLevels(dir)) {
-        RunError("Could not create directory " + dir);
+        RunErrorBecause("Could not create directory " + dir, Options().DryRun ? 0u : plat::LastError());
         return;
     }
     std::cout << "Creating directory " << dir << EndLine;

@@ -58,7 +58,7 @@ void ReadFirstChildrenAhead(const FileList& list1, const FileList& list2, const 
 void CouldNotRead(const FileList& list) {
     std::string text;
     Join3(text, "Could not read directory ", list.MyPath, list.MyFiles);
-    RunError(text);
+    RunErrorBecause(text, list.ReadError);
 }
 
 // Whether the pair may act on this side's list: a list that could not be

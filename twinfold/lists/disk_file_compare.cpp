@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/error.h"
 #include "platform/file_io.h"
 #include "platform/scratch.h"
 #include "twinfold/base/halt.h"
@@ -46,10 +47,12 @@ private:
     plat::ScratchBuffer buffer_;
 };
 
-CompareOutcome Unreadable(const std::string& path) {
+// The error of the failed call, or 0 where a file was only not as listed.
+CompareOutcome Unreadable(const std::string& path, unsigned error = plat::LastError()) {
     CompareOutcome o;
     o.result = ContentsUnreadable;
     o.unreadable = path;
+    o.error = error;
     return o;
 }
 
@@ -61,6 +64,7 @@ CompareOutcome Decided(CompareResult r) {
 
 // Reads exactly n bytes; a file that ends sooner is not the file listed.
 bool ReadExactly(plat::File& file, unsigned char* buf, std::size_t n, std::uint64_t offset) {
+    plat::SetError(0);
     return ReadFull(file, buf, n, offset) == static_cast<long long>(n);
 }
 
@@ -169,6 +173,7 @@ std::optional<CompareOutcome> CompareWholeBlocks(const Side& a, const Side& b, s
 // lacks. On a regular file a read stops short only at its end, so this costs
 // no call of its own.
 bool ReadListedEnd(plat::File& file, unsigned char* buf, std::size_t n, std::uint64_t offset) {
+    plat::SetError(0);
     std::size_t got = 0;
     do {
         const long long r = file.ReadAt(buf + got, n + 1 - got, offset + got);
@@ -215,8 +220,9 @@ CompareOutcome CompareFileContents(const plat::FileAt& first, std::uint64_t firs
                                    std::uint64_t secondSize, bool ctrlZ) {
     plat::File a, b;
     const bool openA = a.OpenIn(first.dir, first.name, first.path, plat::File::Mode::ReadListed);
+    const unsigned errorA = plat::LastError();
     const bool openB = b.OpenIn(second.dir, second.name, second.path, plat::File::Mode::ReadListed);
-    if (!openA) return Unreadable(first.path);
+    if (!openA) return Unreadable(first.path, errorA);
     if (!openB) return Unreadable(second.path);
     return CompareOpen(Side{first.path, a}, firstSize, Side{second.path, b}, secondSize, ctrlZ);
 }
@@ -230,7 +236,7 @@ CompareOutcome CompareFileContents(const std::string& first, std::uint64_t first
 CompareResult ReportCompare(const std::string& first, const std::string& second, const CompareOutcome& outcome) {
     if (!Options().Quiet) std::cout << "Comparing file " << first << " with " << second << EndLine;
     NoteFileDone(FileDone::Compared);
-    if (outcome.result == ContentsUnreadable) RunWarning2("Could not read file ", outcome.unreadable);
+    if (outcome.result == ContentsUnreadable) RunWarningBecause("Could not read file " + outcome.unreadable, outcome.error);
     if (outcome.extraNotCtrlZ) std::cout << "Failed to match because extra char not CtrlZ." << EndLine;
     return outcome.result;
 }

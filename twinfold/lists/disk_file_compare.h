@@ -32,6 +32,7 @@ CompareResult DiskFileCompare(const std::string& first, std::uint64_t firstSize,
 struct CompareOutcome {
     CompareResult result = ContentsEqual;
     std::string unreadable;      // the file that could not be read
+    unsigned error = 0;          // why, where a system call failed
     bool extraNotCtrlZ = false;  // "/ctrlz": the extra byte was another
 };
 CompareOutcome CompareFileContents(const std::string& first, std::uint64_t firstSize, const std::string& second,

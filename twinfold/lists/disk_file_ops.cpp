@@ -60,17 +60,37 @@ bool MakeDirRidingDrops(const std::string& path, std::ostream& out) {
         "directory creation", path, {}, [&out](const std::string& line) { out << line << EndLine; });
 }
 
-int MakeDirectoryPath(const std::string& path, std::ostream& out) {
+// Whether path is a directory by now, the error left as it was.
+bool IsDirectoryNow(const std::string& path) {
+    const unsigned error = plat::LastError();
+    const auto attributes = plat::GetAttributes(path);
+    plat::SetError(error);
+    return attributes && (*attributes & plat::AttrDirectory);
+}
+
+// 0 when the level was made (or its parent, and the level tried again), -1
+// when not, with the error of the level whose own making failed; 1 when it
+// is a directory already: that level is not said to be tried.
+int MakeLevels(const std::string& path, std::ostream& out) {
     const bool made = MakeDirRidingDrops(path, out);
+    if (!made && IsDirectoryNow(path)) return 1;
     if (made) NoteDirMadeOrRemoved(path);
     out << "Trying to create directory " << path << EndLine;
     if (made) return 0;
+    const unsigned error = plat::LastError();
     const std::size_t sep = plat::LastSeparator(path);
     if (sep == std::string::npos) return -1;
-    const int parent = MakeDirectoryPath(path.substr(0, sep), out);
+    const int parent = MakeLevels(path.substr(0, sep), out);
+    if (parent == 1) plat::SetError(error);
+    if (parent != 0) return -1;
     // The outcome of this second attempt is not looked at.
-    if (parent == 0 && plat::MakeDir(path)) NoteDirMadeOrRemoved(path);
-    return parent;
+    if (plat::MakeDir(path)) NoteDirMadeOrRemoved(path);
+    return 0;
+}
+
+int MakeDirectoryPath(const std::string& path, std::ostream& out) {
+    const int made = MakeLevels(path, out);
+    return made == 1 ? 0 : made;
 }
 
 // Copies into one directory share a key: the system lets one file at a time
@@ -162,21 +182,25 @@ bool CopyAgainWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream
         "copy", p.source, p.target, [&out](const std::string& line) { out << line << EndLine; });
 }
 
-void ErrorLine(const CopyPaths& p, std::ostream& out) {
-    out << "ERROR: Unable to copy file " << p.source << EndLine << '\a' << std::flush;
-}
-
-// What follows a first attempt that failed: the target directory made, one
-// more attempt, and the error line when that fails too.
-bool AfterFailedAttempt(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
-    if (!DirectoryIsThere()) {
-        const std::string missing = TargetDirectoryOf(p.target);
-        out << "Creating target directory " << missing << EndLine;
-        if (MakeDirectoryPath(missing, out) == 0 && CopyAgainWithRetries(p, to, out))
+// What follows a first attempt that failed: the target directory made where
+// it is not there, and one more attempt. False, with the error of the step
+// that failed, when the copy failed for good.
+bool AfterFailedAttempt(const CopyPaths& p, const CopyTarget& to, std::ostream& out, unsigned& error) {
+    const std::string dir = TargetDirectoryOf(p.target);
+    if (!DirectoryIsThere() && !IsDirectoryNow(dir)) {
+        out << "Creating target directory " << dir << EndLine;
+        if (MakeDirectoryPath(dir, out) == 0 && CopyAgainWithRetries(p, to, out))
             return true;
     }
-    ErrorLine(p, out);
+    error = plat::LastError();
     return false;
+}
+
+// A copy that failed for good: its line, its reason, then the bell.
+void CopyErrorLine(const std::string& source, unsigned error) {
+    std::cout << "ERROR: Unable to copy file " << source << EndLine;
+    TellReason(error);
+    std::cout << '\a' << std::flush;
 }
 
 bool CopyWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
@@ -191,15 +215,16 @@ bool CopyWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out
         "copy", p.source, p.target, [&out](const std::string& line) { out << line << EndLine; });
 }
 
-bool CopyInSteps(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
+bool CopyInSteps(const CopyPaths& p, const CopyTarget& to, std::ostream& out, unsigned& error) {
     CopyingLine(p, out);
     ClearLeftoversOnce(to.dir);
     if (CopyWithRetries(p, to, out)) return true;
-    return AfterFailedAttempt(p, to, out);
+    return AfterFailedAttempt(p, to, out, error);
 }
 
 // Follows every "ERROR: Unable to copy file " line.
-bool Failed() {
+bool Failed(const std::string& source, unsigned error) {
+    CopyErrorLine(source, error);
     NoteTrouble();
     CountTroubleLine(TroubleLine::Error);
     if (Options().Terminate) RunAbort("Copy error.");
@@ -232,7 +257,7 @@ Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, uns
         bool ok = copied;
         if (!ok && plat::Interrupted()) {
             // The run is ending: the failure is said, nothing is tried again.
-            std::cout << "ERROR: Unable to copy file " << p.source << EndLine << '\a' << std::flush;
+            CopyErrorLine(p.source, error);
             NoteTrouble();
             CountTroubleLine(TroubleLine::Error);
         } else if (!ok) {
@@ -240,11 +265,12 @@ Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, uns
             // one thread copies, the attempt came after it. A worker out of
             // descriptors gave its work back.
             ok = (DirsMade() != dirsMadeBefore || error == plat::err::TooManyOpenFiles) && CopyWatched(p, to);
+            unsigned lastError = error;
             if (!ok) {
                 plat::SetError(error);
-                ok = AfterFailedAttempt(p, to, std::cout);
+                ok = AfterFailedAttempt(p, to, std::cout, lastError);
             }
-            if (!ok) Failed();
+            if (!ok) Failed(p.source, lastError);
         }
         if (done) done(ok);
     };
@@ -268,7 +294,7 @@ void DiskFileDelete(const std::string& dir, const std::string& name) {
     }
     NoteTouched(dir);
     if (!WithRetries([&] { return plat::EraseFile(source); }, "deletion", source, {}, AnnounceInOrder))
-        RunAbort2("Error deleting file ", source);
+        RunAbortBecause("Error deleting file " + source, plat::LastError());
     NoteFileDone(FileDone::Deleted);
 }
 
@@ -290,12 +316,13 @@ bool DiskFileCopy(const std::string& dir, const std::string& name, const CopyTar
         const CopyPaths p{dir + name, to.dir + to.name, name, nullptr, nullptr};
         CopyingLine(p, std::cout);
         if (!CopyFailsInDryRun(to.dir, p.target, to.listed.has_value())) return true;
-        ErrorLine(p, std::cout);
-        return Failed();
+        return Failed(p.source, 0);
     }
     NoteTouched(to.dir);
-    if (CopyInSteps(CopyPaths{dir + name, to.dir + to.name, name, nullptr, nullptr}, to, std::cout)) return true;
-    return Failed();
+    unsigned error = 0;
+    const CopyPaths p{dir + name, to.dir + to.name, name, nullptr, nullptr};
+    if (CopyInSteps(p, to, std::cout, error)) return true;
+    return Failed(p.source, error);
 }
 
 bool DiskFileCopy(const std::string& dir, const std::string& name, const std::string& targetDir) {
@@ -318,12 +345,13 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
         bool failed = false;
         DoHere([=, &failed] {
             std::ostringstream out;
-            const bool ok = CopyInSteps(p, to, out);
+            unsigned error = 0;
+            const bool ok = CopyInSteps(p, to, out, error);
             failed = !ok;
             return [=, text = out.str()] {
                 NoteWorkDone(to.dir);
                 std::cout << text << std::flush;
-                if (!ok) Failed();
+                if (!ok) Failed(p.source, error);
                 if (done) done(ok);
             };
         }, CopyEffects(p));
@@ -366,6 +394,6 @@ void DiskFileMove(const std::string& dir, const std::string& name, const CopyTar
     NoteTouched(dir);
     NoteTouched(to.dir);
     if (!WithRetries([&] { return MoveWatched(source, target, to.listed); }, "move", source, target, AnnounceInOrder))
-        RunAbort2("Error Moveing file ", source);
+        RunAbortBecause("Error Moveing file " + source, plat::LastError());
     NoteFileDone(FileDone::Moved);
 }

@@ -47,5 +47,6 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
 // Halts with "Error Moveing file " when the move fails.
 void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& target);
 // 0 when it created the directory, or a missing ancestor and then tried the
-// directory again; -1 when no level could be created.
+// directory again, or found it there (no line then); -1 when no level could
+// be created. A level that is there already is never said to be tried.
 int MakeDirectoryPath(const std::string& path);

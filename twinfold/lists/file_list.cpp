@@ -111,13 +111,16 @@ bool FileList::HasUnreadable(const std::string& name) const {
 }
 
 void FileList::WarnOfUnreadableNames() const {
-    for (const std::string& name : UnreadableNames) RunWarning2("Could not read file ", MyPath + name);
+    for (std::size_t i = 0; i < UnreadableNames.size(); ++i)
+        RunWarningBecause("Could not read file " + MyPath + UnreadableNames[i],
+                          i < UnreadableErrors.size() ? UnreadableErrors[i] : 0);
 }
 
 void FileList::ReleaseEntries() {
     Ahead.reset();
     std::vector<FileInf>().swap(Files);
     std::vector<std::string>().swap(UnreadableNames);
+    std::vector<unsigned>().swap(UnreadableErrors);
     std::vector<Slot>().swap(nameIndex_);
     std::vector<bool>().swap(caseSibling_);
     indexedCount_ = -1;

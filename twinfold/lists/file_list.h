@@ -108,7 +108,9 @@ public:
     // The names the masks matched that could not be read; they are not in
     // Files (nothing is known of them) and are never acted on.
     std::vector<std::string> UnreadableNames;
+    std::vector<unsigned> UnreadableErrors;  // why, one for each of UnreadableNames
     ListRead ReadResult = ListRead::Complete;
+    unsigned ReadError = 0;  // why it was Unreadable, as the search left it
     // Some file of the list is reached through a link: its data may be a
     // file that the run writes under another name.
     bool HoldsLinks = false;

@@ -16,18 +16,6 @@ std::string Copying(const std::string& from, const std::string& to) {
     return "Copying " + from + " to " + to + "\n";
 }
 
-// One "Trying to create directory" line per level, from the path up to the
-// first one without a separator.
-std::string TryLinesUpFrom(std::string path) {
-    const char* separators = ts::IsWindowsBuild() ? "\\/" : "/";
-    std::string out;
-    for (;;) {
-        out += "Trying to create directory " + path + "\n";
-        const std::size_t s = path.find_last_of(separators);
-        if (s == std::string::npos) return out;
-        path.erase(s);
-    }
-}
 
 class FileOpsTest : public lt::ListsTest {
 protected:
@@ -117,10 +105,10 @@ TEST_F(FileOpsTest, CopyIntoMissingDirectoryCreatesItLevelByLevel) {
     EXPECT_TRUE(list.Files[0].Copied);
 }
 
-// A read-only target makes a copy fail although its directory exists.
-std::string FailedCopyLines(const std::string& source, const std::string& target, const std::string& targetDir) {
-    return Copying(source, target) + "Creating target directory " + targetDir + "\n" + TryLinesUpFrom(targetDir) +
-           "ERROR: Unable to copy file " + source + "\n\a";
+// A read-only target makes a copy fail although its directory exists: no
+// line says the directory is made.
+std::string FailedCopyLines(const std::string& source, const std::string& target) {
+    return Copying(source, target) + "ERROR: Unable to copy file " + source + "\n\a";
 }
 
 TEST_F(FileOpsTest, CopyThatFailsForGoodHaltsUnderTerminate) {
@@ -129,7 +117,7 @@ TEST_F(FileOpsTest, CopyThatFailsForGoodHaltsUnderTerminate) {
     ts::SetReadOnly(T("f"), true);
     Disk_FileList list(S());
     list.SetAllMarks(1);
-    EXPECT_HALT_OUTPUT(list.CopyTo(T()), FailedCopyLines(S("f"), T("f"), T().substr(0, T().size() - 1)) +
+    EXPECT_HALT_OUTPUT(list.CopyTo(T()), FailedCopyLines(S("f"), T("f")) +
                                              lt::HaltLines("Copy error."));
     EXPECT_EQ(ts::ReadFile(T("f")), "old");
     ts::SetReadOnly(T("f"), false);
@@ -146,9 +134,7 @@ TEST_F(FileOpsTest, CopyThatFailsForGoodGoesOnUnderNoTerminateAndQuiet) {
     list.SetAllMarks(1);
     lt::CoutCapture out;
     list.CopyTo(T());
-    const std::string tdir = T().substr(0, T().size() - 1);
-    EXPECT_EQ(out.Text(), "Creating target directory " + tdir + "\n" + TryLinesUpFrom(tdir) +
-                              "ERROR: Unable to copy file " + S("a") + "\n\a");
+    EXPECT_EQ(out.Text(), "ERROR: Unable to copy file " + S("a") + "\n\a");
     EXPECT_EQ(ts::ReadFile(T("a")), "old");
     EXPECT_EQ(ts::ReadFile(T("b")), "bee");
     for (const auto& f : list.Files) EXPECT_EQ(f.Copied, f.Name == "b") << f.Name;
@@ -319,11 +305,7 @@ TEST_F(FileOpsTest, MoveBetweenDrivesDeletesOnlyWhatItCopied) {
     for (const auto& f : list.Files) {
         answers += f.Name == "b" ? "n " : "y ";
         questions += "Copy file " + S(f.Name) + "? ";
-        if (f.Name == "c") {
-            const std::string tdir = T().substr(0, T().size() - 1);
-            questions += "Creating target directory " + tdir + "\n" + TryLinesUpFrom(tdir) +
-                         "ERROR: Unable to copy file " + S("c") + "\n\a";
-        }
+        if (f.Name == "c") questions += "ERROR: Unable to copy file " + S("c") + "\n\a";
     }
     answers += "y";
     questions += "Delete file " + S("a") + "? ";

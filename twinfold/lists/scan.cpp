@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/wildcard.h"
 #include "twinfold/base/halt.h"
+#include "twinfold/base/run_log.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/file_list.h"
@@ -21,7 +22,7 @@ namespace {
 
 // "/h" takes hidden files in, and system files where that bit marks ordinary
 // files; an entry that is no regular file stays out, and so does a copy's
-// temporary.
+// temporary (and the run's own log, below).
 bool IsListed(const plat::DirEntry& e) {
     if (!Options().Hidden) return (e.attributes & (plat::AttrHidden | plat::AttrSystem | plat::AttrDirectory)) == 0;
     const unsigned leftOut = plat::AttrDirectory | (plat::SystemBitMarksFiles() ? 0u : plat::AttrSystem);
@@ -48,8 +49,10 @@ bool IsWalkable(const plat::DirEntry& entry) {
 
 // A read that failed stays failed: an unreadable directory outweighs a missing one.
 void NoteEnd(plat::SearchEnd end, FileList& list) {
-    if (end == plat::SearchEnd::Unreadable) list.ReadResult = ListRead::Unreadable;
-    else if (end == plat::SearchEnd::Missing && list.ReadResult == ListRead::Complete)
+    if (end == plat::SearchEnd::Unreadable) {
+        if (list.ReadResult != ListRead::Unreadable) list.ReadError = plat::LastError();
+        list.ReadResult = ListRead::Unreadable;
+    } else if (end == plat::SearchEnd::Missing && list.ReadResult == ListRead::Complete)
         list.ReadResult = ListRead::Missing;
 }
 
@@ -71,12 +74,14 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
         const bool excluded = Excluded(entry.name);
         if (entry.state == plat::EntryState::Unreadable) {
             // A name that would not be listed if it could be read is not said either.
-            if (!excluded && (Options().Hidden || !(entry.attributes & plat::AttrHidden)))
+            if (!excluded && (Options().Hidden || !(entry.attributes & plat::AttrHidden))) {
                 list.UnreadableNames.push_back(entry.name);
+                list.UnreadableErrors.push_back(entry.error);
+            }
             continue;
         }
         if (IsListed(entry)) {
-            if (excluded) continue;
+            if (excluded || IsRunLog(list.MyPath, entry)) continue;
             list.Files.push_back(EntryFrom(entry));
             list.HoldsLinks = list.HoldsLinks || entry.throughLink;
             continue;
@@ -131,8 +136,10 @@ bool Disk_FileList::OpenAs(const std::string& fileSet, DirectoryTest test) {
     Subdirs.clear();
     SubdirIds.clear();
     UnreadableNames.clear();
+    UnreadableErrors.clear();
     SubdirsSeen = false;
     ReadResult = ListRead::Complete;
+    ReadError = 0;
     HoldsLinks = false;
     bool first = true;
     for (const std::string& oneMask : SideElements(fileSet)) {

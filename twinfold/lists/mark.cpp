@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/time_steps.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
-#include "platform/time_steps.h"
 #include "twinfold/lists/compare_ahead.h"
 #include "twinfold/lists/compare_dates.h"
 #include "twinfold/lists/dir_touches.h"

@@ -1,6 +1,7 @@
 #include "twinfold/command/read_ahead.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -44,11 +45,16 @@ struct Request {
 std::mutex requestsMutex;
 std::map<std::string, Request> requests;
 
-// wasDone: whether the list was read before the walk came to take it.
+// wasDone: whether the list was read before the walk came to take it. An
+// interrupt is noticed while the run waits.
 std::unique_ptr<FileList> Wait(Reading& r, bool& wasDone) {
     std::unique_lock<std::mutex> lock(r.mutex);
     wasDone = r.done;
-    r.ready.wait(lock, [&] { return r.done; });
+    while (!r.ready.wait_for(lock, std::chrono::milliseconds(50), [&] { return r.done; })) {
+        lock.unlock();
+        HaltIfInterrupted();
+        lock.lock();
+    }
     return std::move(r.list);
 }
 

@@ -5,14 +5,19 @@
 
 #include "platform/error.h"
 #include "platform/file_system.h"
+#include "platform/interrupt.h"
 #include "platform/processors.h"
+#include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/run_options.h"
 
 namespace {
 
 std::function<void(unsigned)>& Pause() {
+    // An interrupt ends the wait.
     static std::function<void(unsigned)> pause = [](unsigned seconds) {
-        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!plat::Interrupted() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     };
     return pause;
 }
@@ -63,6 +68,12 @@ bool WithRetries(const std::function<bool()>& attempt, std::string_view what, co
         }
         announce("Retrying " + std::string(what) + " of " + path + " in " + std::to_string(RetryWait(n)) + " s");
         Pause()(RetryWait(n));
+        // Interrupted: the run's thread halts here, a worker's attempt fails.
+        if (plat::Interrupted()) {
+            HaltIfInterrupted();
+            plat::SetError(error);
+            return false;
+        }
         // A failed copy's temporary whose removal met the same trouble goes
         // before the next attempt makes another.
         plat::RemoveTemporariesOfFailedCopies();

@@ -76,7 +76,8 @@ std::string CountText(const std::string& a) { return a.substr(Is(a.substr(0, 3),
 // One to three digits.
 bool IsCount(const std::string& text) { return text.size() <= 3 && AllDigits(text); }
 
-// A switch that takes a value, given another: the run halts.
+// A switch that takes a value, given another: kept with the file markers,
+// which halt on it.
 bool Refused(const std::string& a) {
     return (BeginsNoCase(a, "/j") && !IsCount(a.substr(2))) || (BeginsNoCase(a, "/w") && !IsCount(CountText(a))) ||
            Is(a, "/x") || (BeginsNoCase(a, "/log") && !(BeginsNoCase(a, "/log:") && a.size() > 5));
@@ -122,15 +123,10 @@ bool TakeSwitch(const std::string& a, Expected& e) {
 Expected ExpectedAfter(const std::vector<std::string>& args, std::size_t first) {
     Expected e;
     for (std::size_t i = first; i < args.size(); ++i)
-        if (!Refused(args[i]) && !TakeSwitch(args[i], e)) e.markers.push_back(args[i]);
+        if (Refused(args[i]) || !TakeSwitch(args[i], e)) e.markers.push_back(args[i]);
     return e;
 }
 
-bool AnyRefused(const std::vector<std::string>& args, std::size_t first) {
-    for (std::size_t i = first; i < args.size(); ++i)
-        if (Refused(args[i])) return true;
-    return false;
-}
 
 // The probability where the text after "/p" is plain enough to read by eye:
 // digits with an optional point and digits, or no number at all (0).
@@ -148,21 +144,16 @@ void CheckSwitches(const std::vector<std::string>& args, std::string_view input)
     for (const auto& arg : args) {
         Options() = RunOptions{};
         const RunOptions before = Options();
-        bool isSwitch = false;
-        try {
-            isSwitch = ParseSwitch(arg);
-        } catch (const fuzz::Halted& h) {
-            fuzz::Check(Refused(arg) && h.message == BadSwitchValue(arg) && Begins(h.message, ("Switch " + arg + " ").c_str()),
-                        "a switch halts on a value it does not take, naming itself", input);
-            continue;
-        }
-        fuzz::Check(!Refused(arg), "a switch given a value it does not take halts", input);
+        const bool isSwitch = ParseSwitch(arg);
+        fuzz::Check(Refused(arg) == Begins(BadSwitchValue(arg), ("Switch " + arg + " not understood: ").c_str()),
+                    "a switch given a value it does not take is named in its message", input);
+        if (Refused(arg)) fuzz::Check(!isSwitch, "a switch given a value it does not take is kept as a marker", input);
         if (arg.empty() || arg[0] != '/')
             fuzz::Check(!isSwitch, "ParseSwitch refuses an argument not starting with /", input);
         if (!isSwitch)
             fuzz::Check(Same(before, Options()), "a refused argument changes no switch", input);
         Expected e;
-        fuzz::Check(isSwitch == TakeSwitch(arg, e), "the switches are those of the switch table", input);
+        fuzz::Check(isSwitch == (!Refused(arg) && TakeSwitch(arg, e)), "the switches are those of the switch table", input);
     }
 }
 
@@ -195,17 +186,12 @@ void CheckDirectForm(const std::vector<std::string>& args, std::string_view inpu
     try {
         ReadDirectArgs(args);
     } catch (const fuzz::Halted& h) {
-        if (args.size() >= 3) {
-            fuzz::Check(AnyRefused(args, 3) && Begins(h.message, "Switch "),
-                        "only too few arguments and a switch's bad value halt while they are read", input);
-            return;
-        }
+        fuzz::Check(args.size() < 3, "only too few arguments halt while they are read", input);
         fuzz::Check(h.message == "    or with:  Twinfold  @ControlFile  Action  [FileMarkers]",
                     "too few arguments halt with the usage text", input);
         return;
     }
     fuzz::Check(args.size() >= 3, "too few arguments halt", input);
-    fuzz::Check(!AnyRefused(args, 3), "a switch's bad value halts", input);
     const RunPlan& plan = Plan();
     fuzz::Check(plan.NPairs() == 1 && plan.Pairs[0].Dir1Str == args[0] &&
                     plan.Pairs[0].Dir2Str == args[1] && plan.Action == args[2],

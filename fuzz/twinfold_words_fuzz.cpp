@@ -22,6 +22,7 @@
 #include "fuzz/tree_state.h"
 #include "twinfold/command/actions.h"
 #include "twinfold/command/markers.h"
+#include "twinfold/command/switches.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/text_helpers.h"
@@ -80,6 +81,8 @@ bool EndsInSideSuffix(const std::string& word) {
 }
 
 bool IsMarkerHalt(const std::string& message, const std::string& word) {
+    // A switch word given a value it does not take is named as a switch.
+    if (!BadSwitchValue(word).empty()) return message == BadSwitchValue(word);
     return message.rfind("Unrecognized FileMarker: ", 0) == 0 ||
            (message == "FileMarker " + word + " does not end in 1, 2, or B." && !EndsInSideSuffix(word));
 }

@@ -16,7 +16,7 @@ protected:
 
 TEST_F(Invocation, TooFewArgumentsPrintTheUsageAndHalt) {
     const std::vector<std::vector<std::string>> cases = {
-        {}, {"/?"}, {Rel("one/"), "two"}, {"@pairs.txt"}, {""},
+        {}, {Rel("one/"), "two"}, {"@pairs.txt"}, {""}, {"/?", "two"},
     };
     for (const auto& args : cases) {
         const auto r = Run(args);

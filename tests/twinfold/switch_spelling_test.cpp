@@ -1,6 +1,6 @@
 // The switches that take a value, as a user spells them: in either case, with
-// "/w:3" for "/w3"; a value they do not take halts before anything is done,
-// naming the switch; a "/x" mask that holds a separator is a warning; "/?"
+// "/w:3" for "/w3"; a value they do not take halts where a bad file marker
+// does, before any file is touched, naming the switch; a "/x" mask that holds a separator is a warning; "/?"
 // alone is the help.
 #include <filesystem>
 
@@ -74,7 +74,7 @@ TEST_F(SwitchSpelling, WorkersAndTheLogInCapitals) {
     EXPECT_EQ(Tree("one"), one_);
 }
 
-TEST_F(SwitchSpelling, AValueASwitchDoesNotTakeHaltsNamingTheSwitchBeforeAnythingIsDone) {
+TEST_F(SwitchSpelling, AValueASwitchDoesNotTakeHaltsNamingTheSwitchBeforeAnyFileIsTouched) {
     const std::string workers = " not understood: workers take 1 to 3 digits.";
     const std::string retries = " not understood: retries take 1 to 3 digits.";
     const std::pair<std::string, std::string> cases[] = {
@@ -95,13 +95,21 @@ TEST_F(SwitchSpelling, AValueASwitchDoesNotTakeHaltsNamingTheSwitchBeforeAnythin
         EXPECT_EQ(Tree("one"), one_) << arg;
         EXPECT_EQ(Tree("two"), two) << arg;
     }
-    // The same in the control-file form, and a bad value after a good log: the log holds the halt.
+    // It halts where a bad file marker halts: after the side checks, not at all without pairs.
+    EXPECT_EQ(Run({Rel("one/"), Rel("none"), "Copy1", "All1", "/w1000"}).output,
+              Out(Halt("Second parameter must be a directory.")));
+    ts::WriteFile(P("none.txt"), "");
+    const auto none = Run({"@none.txt", "Copy1", "All1", "/w1000"});
+    EXPECT_EQ(none.output, "");
+    EXPECT_EQ(none.exitCode, 0);
+    // The control-file form, and a bad value after a good log: the log holds the halt.
     ts::WriteFile(P("pairs.txt"), Rel("one/") + "\t" + Rel("two") + "\n");
     const auto r = Run({"@pairs.txt", "Copy1", "All1", "/log:run.log", "/w1000"});
     EXPECT_EQ(r.output, Out(Halt("Switch /w1000" + retries)));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(ts::ReadFile(P("run.log")).find(Out(Halt("Switch /w1000" + retries))), std::string::npos);
     EXPECT_EQ(Tree("two"), two);
+    EXPECT_EQ(Tree("one"), one_);
 }
 
 TEST_F(SwitchSpelling, AnExclusionMaskHoldingASeparatorWarnsThatItMatchesNoName) {

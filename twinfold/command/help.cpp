@@ -10,7 +10,7 @@ void ShowHelp() {
         "    or with:  Twinfold  @ControlFile  Action  [FileMarkers]",
         "",
         "More switches, in either case:",
-        "       /j8      8 workers (/j1 none, /j0 the default)",
+        "       /j8      8 workers (/j1 all on one thread, /j0 the default)",
         "       /x*.tmp  leave out the names that match a mask (masks separated by ;)",
         "       /h       take hidden files (Windows: and system files) into the lists",
         "       /n       dry run: print what would be done, change nothing",

@@ -2,6 +2,7 @@
 
 #include "twinfold/base/halt.h"
 #include "twinfold/base/text_helpers.h"
+#include "twinfold/command/switches.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/mark.h"
 
@@ -82,6 +83,7 @@ void ApplySidedMarker(const std::string& b, FileList& acting, FileList& other) {
 }
 
 void ApplyFileMarker(const std::string& m, FileList& list1, FileList& list2) {
+    if (const std::string bad = BadSwitchValue(m); !bad.empty()) RunAbort(bad);
     if (ApplyPairMarker(m, list1, list2)) return;
     const char suffix = m.empty() ? '\0' : m.back();
     const std::string base = m.empty() ? m : m.substr(0, m.size() - 1);

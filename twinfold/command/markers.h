@@ -7,7 +7,8 @@
 
 class FileList;
 
-// A pair word, or a one-sided base word with the suffix "1", "2", "B" or "b".
+// A pair word, or a one-sided base word with the suffix "1", "2", "B" or "b";
+// a switch word with a value it does not take halts with BadSwitchValue.
 void ApplyFileMarker(const std::string& marker, FileList& list1, FileList& list2);
 // One one-sided base word, the acting list marked against the other.
 void ApplySidedMarker(const std::string& base, FileList& acting, FileList& other);

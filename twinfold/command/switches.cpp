@@ -115,7 +115,8 @@ std::string LogFileName(const std::vector<std::string>& args) {
 
 bool ParseSwitch(const std::string& arg) {
     RunOptions& o = Options();
-    if (const std::string bad = BadSwitchValue(arg); !bad.empty()) RunAbort(bad);
+    // A bad value halts where a bad file marker does, with its own message.
+    if (!BadSwitchValue(arg).empty()) return false;
     if (EqualNoCase(arg, "/q")) {
         o.Quiet = true;
     } else if (EqualNoCase(arg, "/r")) {

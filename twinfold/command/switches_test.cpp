@@ -146,6 +146,8 @@ TEST(ParseSwitch, ValuedSwitchesTakeEitherCaseAndTheirValueOnly) {
         {{"/x;"}, 0, 0, {}, {}},
         {{"/LOG:x.log", "/Log:y"}, 0, 0, {}, {}},
         {{"/l", "/lo", "/hx"}, 0, 0, {}, {"/l", "/lo", "/hx"}},  // no switch begins so
+        // A bad value is kept with the markers, which halt on it (BadSwitchValue).
+        {{"/j4", "/J", "/w1000", "/w2", "/x", "/log:"}, 4, 2, {}, {"/J", "/w1000", "/x", "/log:"}},
     };
     for (const auto& c : cases) {
         std::string what;
@@ -158,7 +160,7 @@ TEST(ParseSwitch, ValuedSwitchesTakeEitherCaseAndTheirValueOnly) {
     }
 }
 
-// A switch that takes a value halts on any other, naming itself and what it takes.
+// A switch that takes a value, given another, halts naming itself and what it takes.
 TEST(BadSwitchValue, NamesTheSwitchAndWhatItTakes) {
     const std::string workers = " not understood: workers take 1 to 3 digits.";
     const std::string retries = " not understood: retries take 1 to 3 digits.";

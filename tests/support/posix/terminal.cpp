@@ -1,5 +1,7 @@
-// POSIX side of the terminal runner: posix_openpt, fork and poll.
+// POSIX side of the terminal runner: posix_openpt, fork and poll; and the C
+// library's table of character widths.
 #include <fcntl.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -7,9 +9,6 @@
 #include <termios.h>
 #include <unistd.h>
 #include <wchar.h>
-
-#include <clocale>
-#include <locale.h>
 
 #include <chrono>
 #include <cstdlib>

@@ -46,6 +46,8 @@ std::vector<std::string> NamesIn(int dirFd) {
         close(fd);
         return names;
     }
+    // A duplicate shares its offset with every other reader of the directory.
+    rewinddir(d);
     while (const dirent* e = readdir(d)) {
         const std::string name = e->d_name;
         if (name != "." && name != "..") names.push_back(name);
@@ -63,23 +65,30 @@ bool Listed(const std::vector<std::string>& names, const std::string& name) {
 // What the directory's names tell, if anything. A file system that folds
 // case may give each spelling its own inode number (FUSE does), so a lookup
 // that finds another number is asked whether the listing holds that spelling.
+// The first names read serve: the whole listing is read only then.
 std::optional<bool> AskNames(int dirFd) {
-    const std::vector<std::string> names = NamesIn(dirFd);
+    const int fd = dup(dirFd);
+    DIR* d = fd < 0 ? nullptr : fdopendir(fd);
+    if (!d) {
+        if (fd >= 0) close(fd);
+        return std::nullopt;
+    }
+    std::optional<bool> told;
     int asked = 0;
-    for (const std::string& name : names) {
-        const std::string other = OtherCase(name);
-        if (other.empty()) continue;
-        if (++asked > kNamesAsked) break;
+    while (const dirent* e = asked < kNamesAsked && !told ? readdir(d) : nullptr) {
+        const std::string name = e->d_name, other = OtherCase(name);
+        if (other.empty() || name == "." || name == "..") continue;
+        ++asked;
         struct stat mine {}, found {};
         if (fstatat(dirFd, name.c_str(), &mine, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (fstatat(dirFd, other.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT) return false;
+            if (errno == ENOENT) told = false;
             continue;
         }
-        if (mine.st_dev == found.st_dev && mine.st_ino == found.st_ino) return true;
-        return !Listed(names, other);
+        told = (mine.st_dev == found.st_dev && mine.st_ino == found.st_ino) || !Listed(NamesIn(dirFd), other);
     }
-    return std::nullopt;
+    closedir(d);
+    return told;
 }
 
 std::string Parent(const std::string& dir) {

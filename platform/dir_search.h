@@ -58,6 +58,17 @@ struct FileIdentity {
     bool Known() const { return file != 0; }
 };
 
+// A link as itself: its identity and the last change of the link (a link
+// made anew may be given the number of one removed).
+struct LinkIdentity {
+    FileIdentity id;
+    FileTime changed;
+    bool Known() const { return id.Known(); }
+    bool operator==(const LinkIdentity& o) const {
+        return id.volume == o.id.volume && id.file == o.id.file && changed == o.changed;
+    }
+};
+
 struct DirEntry {
     std::string name;  // long name, no directory part
     std::uint64_t size = 0;
@@ -68,6 +79,9 @@ struct DirEntry {
     // A link to a file (POSIX) or a file that is a reparse point (Windows):
     // its data may be a file that stands elsewhere under another name.
     bool throughLink = false;
+    // POSIX: for such an entry, the link itself (what a copy over the name
+    // replaces); unknown where the search does not tell it.
+    LinkIdentity linkIdentity;
 };
 
 class DirSearch {

@@ -73,6 +73,7 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
         }
         if (IsListed(entry)) {
             if (excluded) continue;
+            if (entry.linkIdentity.Known()) list.LinkIds[list.Files.size()] = entry.linkIdentity;
             list.Files.push_back(EntryFrom(entry));
             list.HoldsLinks = list.HoldsLinks || entry.throughLink;
             continue;
@@ -112,6 +113,7 @@ bool Disk_FileList::OpenAs(const std::string& fileSet, DirectoryTest test) {
     MyPath.clear();
     MyFiles.clear();
     Files.clear();
+    LinkIds.clear();
     // Most directories hold a few dozen files: this saves the first growths.
     Files.reserve(64);
     Subdirs.clear();

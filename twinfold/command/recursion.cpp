@@ -354,6 +354,7 @@ void RemoveSideDir(const FileList& list) {
         NoteGoneInDryRun(dir);
     } else {
         WaitForEffects(Effects{{}, {}, {}, {PathKey(dir)}}, Removes::Yes);
+        WaitForReadsUnder(list.MyPath);
         if (!plat::RemoveDir(dir)) return;
         NoteDirMadeOrRemoved(dir);
     }

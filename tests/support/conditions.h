@@ -75,6 +75,10 @@ bool CanMountExfatThroughFuse();
 bool HasDirectoryLinks();
 // Links to files can be made and are seen as links by the program.
 bool HasFileLinks();
+// Deleting a name that is a host link to a file deletes the file it leads to
+// and leaves the link, leading nowhere: Wine 8.0 does so for the Windows
+// build (its own "del" as well), never the program. POSIX deletes the link.
+inline bool DeletingALinkDeletesItsFile() { return IsWindowsBuild(); }
 // The program reaches paths longer than the system's path limit.
 bool ReachesPathsOfAnyLength();
 // The longest path, in bytes, that a run can reach, or 0 for no limit. POSIX

@@ -3,6 +3,7 @@
 // behind it is never written, and the dry run foretells the same lines.
 #include <filesystem>
 
+#include "tests/support/unusual_trees.h"
 #include "tests/twinfold/twinfold_case.h"
 
 namespace tf {
@@ -103,15 +104,25 @@ TEST_F(FileLinks, TheDryRunPrintsTheLinesOfTheRealRun) {
         }
 }
 
-// A link on side 2 that side 1 lacks goes as a link: the file it leads to stays.
-TEST_F(FileLinks, AMirrorDeletesALinkSide1LacksAndKeepsTheFileItLeadsTo) {
+class LinkDeletion : public TwinfoldTest {};
+
+// A link on side 2 that side 1 lacks goes as a link: the file it leads to
+// stays. Under Wine the deletion takes the file instead and leaves the link
+// (Wine's, as its own "del" shows), so the directory stays too.
+TEST_F(LinkDeletion, AMirrorDeletesALinkSide1LacksAndKeepsTheFileItLeadsTo) {
     File("s/a", "a", 2020);
     File("d/a", "a", 2020);
     ts::MakeDirs(P("d/sub"));
-    fs::create_symlink("../a", ts::FsPath(P("d/sub/l")));
+    ts::MakeFileLink("../a", P("d/sub/l"));
     const auto r = Run({Rel("s/"), "d", "Mirror2", "/r"});
-    EXPECT_EQ(r.output, Out({"Deleting " + Rel("d/sub/l"), "Deleting directory " + Rel("d/sub")}));
     EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ts::ReadFile(P("s/a")), "a");
+    if (ts::DeletingALinkDeletesItsFile()) {
+        EXPECT_EQ(r.output, Out({"Deleting " + Rel("d/sub/l")}));
+        ts::RemoveDirectoryLink(P("d/sub/l"));
+        return;
+    }
+    EXPECT_EQ(r.output, Out({"Deleting " + Rel("d/sub/l"), "Deleting directory " + Rel("d/sub")}));
     EXPECT_EQ(ts::ReadFile(P("d/a")), "a");
     EXPECT_EQ(Tree("d"), Tree("s"));
 }

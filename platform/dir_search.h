@@ -17,8 +17,10 @@
 // of any length is read (see posix/at_path.h). "." and ".." are not looked
 // at: directories of size 0 and the earliest time.
 // Windows: FindFirstFileW / FindNextFileW, names converted to UTF-8, patterns
-// of any length (the long form past the short limit); a junction, directory
-// link or mount point carries the reparse bit.
+// of any length, each name as spelled (the long form); a junction, directory
+// link or mount point carries the reparse bit; a name that Windows cannot
+// hold (a backslash in it, written by another system) is an entry that could
+// not be read.
 //
 // When Next answers false, End() says why the search ended: Complete when
 // nothing (more) matched, Missing when the directory does not exist (or is no

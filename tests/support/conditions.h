@@ -44,6 +44,9 @@ inline bool SearchGivesNameOrder() { return !IsWindowsBuild(); }
 // name that cannot be read (POSIX). Wine leaves such links out of the
 // listings it gives the Windows build, which therefore never sees them.
 inline bool SeesLinksThatLeadNowhere() { return !IsWindowsBuild(); }
+// A name may hold a backslash (POSIX). The Windows build takes such a name,
+// written on the host's side, as an entry that could not be read.
+inline bool NamesMayHoldBackslashes() { return !IsWindowsBuild(); }
 // A name may hold "*" and "?" (POSIX); Windows refuses them.
 inline bool NamesMayHoldWildcards() { return !IsWindowsBuild(); }
 // A directory search tells each entry's device and inode (POSIX); a Windows

@@ -17,8 +17,10 @@
 // of any length is read (see posix/at_path.h). "." and ".." are not looked
 // at: directories of size 0 and the earliest time.
 // Windows: FindFirstFileW / FindNextFileW, names converted to UTF-8, patterns
-// of any length (the long form past the short limit); a junction, directory
-// link or mount point carries the reparse bit.
+// of any length, each name as spelled (the long form); a junction, directory
+// link or mount point carries the reparse bit; a name that Windows cannot
+// hold (a backslash in it, written by another system) is an entry that could
+// not be read.
 //
 // When Next answers false, End() says why the search ended: Complete when
 // nothing (more) matched, Missing when the directory does not exist (or is no
@@ -58,6 +60,17 @@ struct FileIdentity {
     bool Known() const { return file != 0; }
 };
 
+// A link as itself: its identity and the last change of the link (a link
+// made anew may be given the number of one removed).
+struct LinkIdentity {
+    FileIdentity id;
+    FileTime changed;
+    bool Known() const { return id.Known(); }
+    bool operator==(const LinkIdentity& o) const {
+        return id.volume == o.id.volume && id.file == o.id.file && changed == o.changed;
+    }
+};
+
 struct DirEntry {
     std::string name;  // long name, no directory part
     std::uint64_t size = 0;
@@ -69,6 +82,9 @@ struct DirEntry {
     // A link to a file (POSIX) or a file that is a reparse point (Windows):
     // its data may be a file that stands elsewhere under another name.
     bool throughLink = false;
+    // POSIX: for such an entry, the link itself (what a copy over the name
+    // replaces); unknown where the search does not tell it.
+    LinkIdentity linkIdentity;
 };
 
 class DirSearch {

@@ -70,10 +70,14 @@ std::optional<unsigned> GetAttributes(const std::string& path);
 [[nodiscard]] bool MakeDir(const std::string& path);  // one level
 [[nodiscard]] bool RemoveDir(const std::string& path);  // only an empty one
 
-// A file as a directory listing showed it.
+// A file as a directory listing showed it. Where the listing reached it
+// through a link (DirEntry::linkIdentity), the name is still as listed while
+// it is that link, whatever the file it leads to has become since: the copy
+// replaces the link, never the file behind it.
 struct ListedFile {
     std::uint64_t size = 0;
     FileTime lastWrite;
+    LinkIdentity link{};
 };
 // The target of a copy or move: nothing (create it) or the file listed there.
 using ListedTarget = std::optional<ListedFile>;

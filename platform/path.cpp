@@ -117,7 +117,7 @@ std::string_view DropTrailingDotsAndBlanks(std::string_view s) {
 
 }  // namespace
 
-std::string LongForm(std::string_view fullPath) {
+std::string LongForm(std::string_view fullPath, Spelling spelling) {
     if (fullPath.substr(0, kLongPrefix.size()) == kLongPrefix) return std::string(fullPath);
     const std::size_t drive = WindowsDriveLength(fullPath);
     std::string out = drive == 2 ? std::string(kLongPrefix) : std::string(kLongUnc);
@@ -132,7 +132,7 @@ std::string LongForm(std::string_view fullPath) {
             continue;
         }
         const bool mask = i + 1 == parts.size() && HasWildcard(part);
-        if (!mask) part = DropTrailingDotsAndBlanks(part);
+        if (!mask && spelling == Spelling::AsShortForm) part = DropTrailingDotsAndBlanks(part);
         if (!part.empty()) kept.push_back(part);
     }
     for (std::string_view part : kept) (out += '\\') += part;

@@ -37,7 +37,10 @@ std::string AbsolutePath(std::string_view path, std::string_view base);
 // resolved (never above the drive part), runs of separators made one, and
 // trailing dots and blanks dropped from every component except a last one with
 // wildcards (a search mask). A path already in long form stays as it is.
-std::string LongForm(std::string_view fullPath);
+// Spelling::AsWritten keeps every component as it is written, trailing dots
+// and blanks too, so that a name ending in them names itself.
+enum class Spelling { AsShortForm, AsWritten };
+std::string LongForm(std::string_view fullPath, Spelling spelling = Spelling::AsShortForm);
 // Windows: true when a full path must go to the system in the long form: it
 // has limit UTF-16 units or more, or a component that the short form takes as
 // a device ("aux.txt", "nul", "con", "com1", ...).

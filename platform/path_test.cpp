@@ -119,6 +119,20 @@ TEST(LongForm, NamesWhatTheShortFormNames) {
     for (const auto& c : cases) EXPECT_EQ(plat::LongForm(c.full), c.longForm) << c.full;
 }
 
+TEST(LongForm, AsWrittenKeepsTrailingDotsAndBlanksOfEveryName) {
+    const struct {
+        const char* full;
+        const char* longForm;
+    } cases[] = {
+        {R"(C:\dir. \name..)", R"(\\?\C:\dir. \name..)"},
+        {R"(C:\a\xdot.)", R"(\\?\C:\a\xdot.)"},
+        {R"(C:\a\blank )", R"(\\?\C:\a\blank )"},
+        {R"(C:/a/./b/../AUX.txt)", R"(\\?\C:\a\AUX.txt)"},
+        {R"(\\srv\share\d.\f )", R"(\\?\UNC\srv\share\d.\f )"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plat::LongForm(c.full, plat::Spelling::AsWritten), c.longForm) << c.full;
+}
+
 TEST(LongForm, IsNeededAtTheLimitAndForDeviceNames) {
     const std::string dir = "C:\\" + std::string(250, 'd') + "\\";
     EXPECT_FALSE(plat::NeedsLongForm(dir + "12345", 260));

@@ -172,26 +172,6 @@ std::atomic<bool> unnamedWorks{true};
 // copy is made again the named way. Each thread's copy has its own.
 thread_local bool unnamedUnlinkable = false;
 
-enum class Name { Free, Listed, Refused };
-
-// What the target's name leads to, looked at once the copy stands ready:
-// Refused, with the error set, for the source itself (32), a directory or a
-// read-only file (5), a file other than the listed one (80).
-Name LookAtTarget(const Place& dst, const std::string& target, const struct stat& src,
-                  const ListedTarget& listed) {
-    struct stat now;
-    if (fstatat(dst.Dir(), dst.leaf.c_str(), &now, 0) != 0) {
-        if (errno == ENOENT) return Name::Free;
-        CaptureErrno(target);
-        return Name::Refused;
-    }
-    if (SameFile(now, src)) SetError(err::SharingViolation);
-    else if (S_ISDIR(now.st_mode) || !(now.st_mode & S_IWUSR)) SetError(err::AccessDenied);
-    else if (!listed || !StillListed(now, *listed)) SetError(err::FileExists);
-    else return Name::Listed;
-    return Name::Refused;
-}
-
 // The temporaries this thread could not remove when their copies failed,
 // each with the directory it is named in (not open for a short path).
 struct Undeleted {
@@ -410,7 +390,7 @@ bool ReadsBackAs(file_t in, off_t size, const Place& dst, const std::string& lea
 bool PublishAsNew(const Place& dst, const std::string& target, const struct stat& src, Output& out) {
     if (PublishNew(dst, out)) return true;
     if (errno != EEXIST) CaptureErrno(target);
-    else if (LookAtTarget(dst, target, src, std::nullopt) != Name::Refused) SetError(err::FileExists);
+    else if (LookAtTarget(dst, target, src, std::nullopt) != TargetName::Refused) SetError(err::FileExists);
     return false;
 }
 
@@ -423,9 +403,9 @@ bool PublishOver(const Place& dst, const std::string& target, const struct stat&
         return false;
     }
     switch (LookAtTarget(dst, target, src, listed)) {
-        case Name::Refused: return false;
-        case Name::Free: return PublishAsNew(dst, target, src, out);
-        case Name::Listed: break;
+        case TargetName::Refused: return false;
+        case TargetName::Free: return PublishAsNew(dst, target, src, out);
+        case TargetName::Listed: break;
     }
     if (renameat(dst.Dir(), out.tempLeaf.c_str(), dst.Dir(), dst.leaf.c_str()) != 0) {
         CaptureErrno(target);
@@ -467,6 +447,35 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 bool Unchanged(const struct stat& before, const struct stat& after) {
     return SameFile(before, after) && before.st_size == after.st_size &&
            before.st_mtim.tv_sec == after.st_mtim.tv_sec && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
+}
+
+namespace {
+
+// A link is as listed while it is the very link the listing went through.
+TargetName LookAtLink(const Place& dst, const struct stat& link, const struct stat& src, const ListedTarget& listed) {
+    struct stat led;
+    if (fstatat(dst.Dir(), dst.leaf.c_str(), &led, 0) == 0 && SameFile(led, src)) SetError(err::SharingViolation);
+    else if (!listed || !(listed->link == LinkIdentityOf(link))) SetError(err::FileExists);
+    else return TargetName::Listed;
+    return TargetName::Refused;
+}
+
+}  // namespace
+
+TargetName LookAtTarget(const Place& dst, const std::string& target, const struct stat& src,
+                        const ListedTarget& listed) {
+    struct stat now;
+    if (fstatat(dst.Dir(), dst.leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return TargetName::Free;
+        CaptureErrno(target);
+        return TargetName::Refused;
+    }
+    if (S_ISLNK(now.st_mode)) return LookAtLink(dst, now, src, listed);
+    if (SameFile(now, src)) SetError(err::SharingViolation);
+    else if (S_ISDIR(now.st_mode) || !(now.st_mode & S_IWUSR)) SetError(err::AccessDenied);
+    else if (!listed || listed->link.Known() || !StillListed(now, *listed)) SetError(err::FileExists);
+    else return TargetName::Listed;
+    return TargetName::Refused;
 }
 
 bool StillListed(const struct stat& st, const ListedFile& listed) {

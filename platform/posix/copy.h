@@ -30,6 +30,14 @@ inline bool CopyViaTemporary(const std::string& source, const std::string& targe
     return CopyViaTemporary(FileAt{nullptr, {}, source}, FileAt{nullptr, {}, target}, listed, flush, copied);
 }
 
+// What the target's name is now, looked at as a name (a link as the link,
+// not the file it leads to): Free, the listed file or link, or Refused with
+// the error set for the source itself (32), a directory or a read-only file
+// (5), anything other than what was listed (80).
+enum class TargetName { Free, Listed, Refused };
+TargetName LookAtTarget(const Place& dst, const std::string& target, const struct stat& src,
+                        const ListedTarget& listed);
+
 // Whether what a listing showed is still the file st describes.
 bool StillListed(const struct stat& st, const ListedFile& listed);
 // Whether a and b describe one file, and whether it kept its size and time.

@@ -101,7 +101,8 @@ enum class Look { Found, Vanished, Unreadable, Failed };
 // be followed (it leads nowhere, in a loop, or where the program may not
 // look) is there but unreadable; a name that cannot be looked at itself
 // fails the search, with errno.
-Look StatEntry(int dirFd, const char* name, unsigned char type, struct stat& st, bool& link, bool& dirLink) {
+Look StatEntry(int dirFd, const char* name, unsigned char type, struct stat& st, bool& link, bool& dirLink,
+               LinkIdentity& linkId) {
     link = dirLink = false;
     if (type != DT_LNK && type != DT_UNKNOWN) {
         if (fstatat(dirFd, name, &st, 0) == 0) return Look::Found;
@@ -110,6 +111,7 @@ Look StatEntry(int dirFd, const char* name, unsigned char type, struct stat& st,
     if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Look::Vanished : Look::Failed;
     if (!S_ISLNK(st.st_mode)) return Look::Found;
+    linkId = posix::LinkIdentityOf(st);
     if (fstatat(dirFd, name, &st, 0) != 0) return Look::Unreadable;
     link = true;
     dirLink = S_ISDIR(st.st_mode);
@@ -203,7 +205,8 @@ bool DirSearch::Next(DirEntry& entry) {
         }
         struct stat st;
         bool link = false, dirLink = false;
-        switch (StatEntry(dirfd(impl_->dir), text, name.type, st, link, dirLink)) {
+        LinkIdentity linkId;
+        switch (StatEntry(dirfd(impl_->dir), text, name.type, st, link, dirLink, linkId)) {
             case Look::Found: break;
             case Look::Vanished: continue;
             case Look::Unreadable: {
@@ -228,6 +231,7 @@ bool DirSearch::Next(DirEntry& entry) {
         entry.lastWrite = posix::LastWriteOf(st);
         entry.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
         entry.throughLink = link && !dirLink;
+        entry.linkIdentity = entry.throughLink ? linkId : LinkIdentity();
         impl_->foundAny = true;
         return true;
     }

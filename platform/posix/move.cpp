@@ -47,23 +47,11 @@ Step RenameNew(const Place& src, const Place& dst, const std::string& target) {
 
 // False, with the error set, when the target may not be replaced as asked;
 // exists tells whether there is one.
-bool CheckTarget(const struct stat& from, const Place& dst, const ListedTarget& listed, bool& exists) {
-    struct stat st;
-    exists = fstatat(dst.Dir(), dst.leaf.c_str(), &st, 0) == 0;
-    if (!exists) return true;
-    if (SameFile(st, from)) {
-        SetError(err::SharingViolation);
-        return false;
-    }
-    if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) {
-        SetError(err::AccessDenied);
-        return false;
-    }
-    if (!listed || !StillListed(st, *listed)) {
-        SetError(err::FileExists);
-        return false;
-    }
-    return true;
+bool CheckTarget(const struct stat& from, const Place& dst, const std::string& target, const ListedTarget& listed,
+                 bool& exists) {
+    const TargetName name = LookAtTarget(dst, target, from, listed);
+    exists = name != TargetName::Free;
+    return name != TargetName::Refused;
 }
 
 // The copy is on disk before the source goes, and the source goes only if
@@ -98,7 +86,7 @@ bool MoveFile(const std::string& source, const std::string& target, const Listed
         return false;
     }
     bool exists = false;
-    if (!CheckTarget(from, *dst, listed, exists)) return false;
+    if (!CheckTarget(from, *dst, target, listed, exists)) return false;
     Step step = Step::Done;
     if (!exists) {
         step = RenameNew(*src, *dst, target);

@@ -23,4 +23,10 @@ inline FileTime LastWriteOf(const struct stat& st) {
     return FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
 }
 
+// A link as itself, from its own (not followed) status.
+inline LinkIdentity LinkIdentityOf(const struct stat& st) {
+    return {{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
+            FileTimeFromUnix(st.st_ctim.tv_sec, st.st_ctim.tv_nsec)};
+}
+
 }  // namespace plat::posix

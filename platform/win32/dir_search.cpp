@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 #include "platform/error.h"
 #include "platform/win32/os_error.h"
 #include "platform/win32/times.h"
@@ -27,6 +29,15 @@ SearchEnd EndFor(DWORD error) {
     if (error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY || error == ERROR_INVALID_NAME)
         return SearchEnd::Missing;
     return SearchEnd::Unreadable;
+}
+
+// A name that Windows cannot hold, as another system may have written it on
+// a disk that Windows reads (a backslash inside it, seen under Wine): it is
+// no path of its own, so it is an entry that could not be read.
+bool NameWindowsCannotHold(const wchar_t* name) {
+    for (const wchar_t* c = name; *c; ++c)
+        if (*c < 32 || std::wcschr(L"\\/:*?\"<>|", *c)) return true;
+    return false;
 }
 
 }  // namespace
@@ -56,7 +67,13 @@ bool DirSearch::Next(DirEntry& entry) {
     }
     impl_->pending = false;
     const WIN32_FIND_DATAW& d = impl_->data;
+    entry = DirEntry();
     entry.name = win32::Utf8(d.cFileName);
+    if (NameWindowsCannotHold(d.cFileName)) {
+        entry.attributes = AttrSystem;
+        entry.state = EntryState::Unreadable;
+        return true;
+    }
     entry.size = (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
     // FILE_ATTRIBUTE_REPARSE_POINT is AttrReparse.
     entry.attributes = d.dwFileAttributes;

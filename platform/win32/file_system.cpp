@@ -29,7 +29,7 @@ bool EraseFile(const std::string& path) {
 }
 
 bool MakeDir(const std::string& path) {
-    if (CreateDirectoryW(SystemPath(path, win32::kShortDirectoryLimit).c_str(), nullptr)) return true;
+    if (CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return true;
     win32::CaptureLastError();
     return false;
 }

@@ -71,16 +71,15 @@ bool Rooted(const std::string& path) {
 
 }  // namespace
 
-std::wstring SystemPath(const std::string& path, std::size_t limit) {
-    if (path.rfind("\\\\?\\", 0) == 0 || path.rfind("\\\\.\\", 0) == 0) return Wide(path);
+std::wstring SystemPath(const std::string& path) {
+    if (path.empty() || path.rfind("\\\\?\\", 0) == 0 || path.rfind("\\\\.\\", 0) == 0) return Wide(path);
     const std::size_t drive = DrivePrefixLength(path, PathStyle::Windows);
     std::string full = path;
     if (drive == 2 && (path.size() == 2 || !IsSeparator(path[2], PathStyle::Windows)))
         full = AbsolutePath(path, Utf8(DriveDirectory(static_cast<wchar_t>(path[0]))));
     else if (drive == 0 && !(path.size() >= 2 && Rooted(path) && IsSeparator(path[1], PathStyle::Windows)))
         full = AbsolutePath(path, Utf8(CurrentDirectory()));
-    if (!NeedsLongForm(full, limit)) return Wide(path);
-    return Wide(LongForm(full));
+    return Wide(LongForm(full, Spelling::AsWritten));
 }
 
 }  // namespace plat::win32

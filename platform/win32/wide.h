@@ -1,6 +1,5 @@
 // Win32 only: texts are UTF-8 inside the programs and UTF-16 at the system's
-// wide calls; paths go to the system in the long form when the short one
-// would not reach them.
+// wide calls; paths go to the system in the long form.
 #pragma once
 #include <string>
 #include <string_view>
@@ -15,13 +14,10 @@ void SetCodePageTexts(bool codePage);
 std::wstring WideFromUtf8(std::string_view utf8);
 std::string Utf8FromWide(std::wstring_view wide);
 
-// The limit of the short form: 260 for files, 248 for a directory to create.
-constexpr std::size_t kShortPathLimit = 260;
-constexpr std::size_t kShortDirectoryLimit = 248;
-
-// The path as a wide call takes it: unchanged while short, in the long form
-// ("\\?\" or "\\?\UNC\" and the full path) at or over limit or when a
-// component names a device.
-std::wstring SystemPath(const std::string& path, std::size_t limit = kShortPathLimit);
+// The path as a wide call takes it: always the long form ("\\?\" or
+// "\\?\UNC\" and the full path), so that every name is taken as it is
+// spelled: one ending in dots or blanks, or a device's name ("CON",
+// "AUX.txt"), is a file like any other.
+std::wstring SystemPath(const std::string& path);
 
 }  // namespace plat::win32

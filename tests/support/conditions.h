@@ -50,6 +50,9 @@ inline bool SearchGivesNameOrder() { return !IsWindowsBuild(); }
 // name that cannot be read (POSIX). Wine leaves such links out of the
 // listings it gives the Windows build, which therefore never sees them.
 inline bool SeesLinksThatLeadNowhere() { return !IsWindowsBuild(); }
+// A name may hold a backslash (POSIX). The Windows build takes such a name,
+// written on the host's side, as an entry that could not be read.
+inline bool NamesMayHoldBackslashes() { return !IsWindowsBuild(); }
 // A name may hold "*" and "?" (POSIX); Windows refuses them.
 inline bool NamesMayHoldWildcards() { return !IsWindowsBuild(); }
 // A directory search tells each entry's device and inode (POSIX); a Windows
@@ -85,6 +88,10 @@ bool CanMountExfatThroughFuse();
 bool HasDirectoryLinks();
 // Links to files can be made and are seen as links by the program.
 bool HasFileLinks();
+// Deleting a name that is a host link to a file deletes the file it leads to
+// and leaves the link, leading nowhere: Wine 8.0 does so for the Windows
+// build (its own "del" as well), never the program. POSIX deletes the link.
+inline bool DeletingALinkDeletesItsFile() { return IsWindowsBuild(); }
 // The program reaches paths longer than the system's path limit.
 bool ReachesPathsOfAnyLength();
 // The longest path, in bytes, that a run can reach, or 0 for no limit. POSIX

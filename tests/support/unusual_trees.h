@@ -80,6 +80,9 @@ void MakeDirectoryLink(const std::string& target, const std::string& link);
 // Removes such a link (not what it leads to); a test removes its links so
 // that its scratch directory can be removed.
 void RemoveDirectoryLink(const std::string& link);
+// A symbolic link to a file, made by the host (the Windows build under Wine
+// sees it as the file itself); text is the link's own text, "/" between names.
+void MakeFileLink(const std::string& text, const std::string& link);
 
 // Creates root/name/name/... levels deep (each level made relative to the
 // last, so the whole path may pass the system's limit), with the file

@@ -1,7 +1,10 @@
-// Random trees and random action, marker and switch words, each run with
-// "/j1" on one copy of the tree and with "/j8" on another: the two runs
-// print the same lines, end with the same exit code and leave the same
-// trees. The seeds are fixed, so a failure names its words and repeats.
+// Random trees (some with links to files) and random action, marker and
+// switch words, each run with "/j1" on one copy of the tree and with "/j8"
+// on another: the two runs print the same lines, end with the same exit code
+// and leave the same trees. The seeds are fixed, so a failure names its
+// words and repeats.
+#include <algorithm>
+#include <filesystem>
 #include <random>
 
 #include "tests/twinfold/twinfold_case.h"
@@ -90,6 +93,53 @@ protected:
         ts::MakeDirs(P("b/d2"));
     }
 
+    // Now and then a name of either side becomes a link to a file of the
+    // tree: in its own directory or another, on its side or the other, one
+    // that the run may replace before it comes to the link or not.
+    void AddLinks(Words& w) {
+        namespace fs = std::filesystem;
+        if (!ts::HasFileLinks() || !w.Chance(70)) return;
+        std::vector<std::string> files;
+        std::error_code ec;
+        const fs::path top = ts::FsPath(P("a"));
+        for (auto it = fs::recursive_directory_iterator(top, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_regular_file()) files.push_back(it->path().lexically_relative(top).generic_string());
+        std::sort(files.begin(), files.end());
+        if (files.empty()) return;
+        for (int k = 1 + w.Pick(4); k > 0; --k) {
+            const std::string link = std::string(w.Chance(50) ? "d1/" : "d2/") + w.OneOf(kDirs) + w.OneOf(kNames);
+            const std::string target = files[static_cast<std::size_t>(w.Pick(static_cast<int>(files.size())))];
+            if (target == link) continue;
+            const fs::path text = fs::path(target).lexically_relative(fs::path(link).parent_path());
+            for (const char* copy : {"a/", "b/"}) {
+                const fs::path at = ts::FsPath(P(copy + link));
+                if (fs::is_symlink(at, ec)) continue;
+                fs::remove(at, ec);
+                fs::create_directories(at.parent_path(), ec);
+                fs::create_symlink(text, at);
+            }
+        }
+    }
+
+    // The links of a tree, each with its text: a copy over a link leaves a
+    // file, which the dump of contents alone does not tell apart.
+    std::string Links(const std::string& root) {
+        namespace fs = std::filesystem;
+        std::vector<std::string> lines;
+        std::error_code ec;
+        const fs::path top = ts::FsPath(P(root));
+        for (auto it = fs::recursive_directory_iterator(top, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_symlink(ec))
+                lines.push_back(it->path().lexically_relative(top).generic_string() + " -> " +
+                                fs::read_symlink(it->path(), ec).generic_string());
+        std::sort(lines.begin(), lines.end());
+        std::string out;
+        for (const std::string& l : lines) out += l + "\n";
+        return out;
+    }
+
     std::vector<std::string> RandomWords(Words& w) {
         std::vector<std::string> args = {Rel("d1/"), "d2", w.OneOf(kActions)};
         for (int m = w.Pick(3); m > 0; --m) {
@@ -115,6 +165,8 @@ TEST_P(Differential, OneThreadAndEightGiveTheSameLinesCodesAndTrees) {
         ts::RemoveTree(P("a"));
         ts::RemoveTree(P("b"));
         MakeTrees(w, combination % 25 == 3);
+        Words linkWords(static_cast<unsigned>(104729 * combination + 3));
+        AddLinks(linkWords);
         const std::vector<std::string> args = RandomWords(w);
         std::string words;
         for (const std::string& a : args) words += a + " ";
@@ -131,6 +183,7 @@ TEST_P(Differential, OneThreadAndEightGiveTheSameLinesCodesAndTrees) {
         ASSERT_EQ(many.output, one.output);
         ASSERT_EQ(many.exitCode, one.exitCode);
         ASSERT_EQ(Tree("b"), Tree("a"));
+        ASSERT_EQ(Links("b"), Links("a"));
     }
 }
 

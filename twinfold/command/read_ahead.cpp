@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/dir_search.h"
@@ -58,6 +59,32 @@ std::unique_ptr<FileList> Wait(Reading& r, bool& wasDone) {
     return std::move(r.list);
 }
 
+// The side texts and directories that workers are reading now: a directory
+// being read cannot be removed on Windows (a sharing violation).
+std::mutex inFlightMutex;
+std::condition_variable inFlightEnded;
+std::multiset<std::string> inFlight;
+
+class ReadingNow {
+public:
+    explicit ReadingNow(std::string text) {
+        const std::lock_guard<std::mutex> lock(inFlightMutex);
+        at_ = inFlight.insert(std::move(text));
+    }
+    ~ReadingNow() {
+        {
+            const std::lock_guard<std::mutex> lock(inFlightMutex);
+            inFlight.erase(at_);
+        }
+        inFlightEnded.notify_all();
+    }
+    ReadingNow(const ReadingNow&) = delete;
+    ReadingNow& operator=(const ReadingNow&) = delete;
+
+private:
+    std::multiset<std::string>::iterator at_;
+};
+
 bool MayReadAhead(const std::string& fileSet) {
     if (fileSet.size() >= 2 && fileSet[1] == '@') return false;
     return SideElements(fileSet).size() == 1;
@@ -66,6 +93,7 @@ bool MayReadAhead(const std::string& fileSet) {
 // On a worker: the list, unless the run took the request back.
 std::unique_ptr<FileList> Read(Reading* r, const std::string& fileSet) {
     if (!r || r->claimed.exchange(true)) return nullptr;
+    const ReadingNow reading(fileSet);
     return std::make_unique<Disk_FileList>(fileSet);
 }
 
@@ -153,7 +181,13 @@ std::vector<PairJob> ChildPairs(const PairJob& job) {
     const auto dir1 = DirectoryOf(job.t1, job.childFiles);
     const auto dir2 = DirectoryOf(job.t2, job.childFiles);
     if (!dir1 || !dir2) return children;
-    for (const std::string& name : plat::SubdirectoryNamesHint(job.scanSide == 1 ? *dir1 : *dir2)) {
+    const std::string& scanned = job.scanSide == 1 ? *dir1 : *dir2;
+    std::vector<std::string> names;
+    {
+        const ReadingNow reading(scanned);
+        names = plat::SubdirectoryNamesHint(scanned);
+    }
+    for (const std::string& name : names) {
         if (children.size() == ChildPairsAsked) break;
         if (SkipsSubdir(name)) continue;
         PairJob child{{}, {}, job.childFiles, job.scanSide, job.clock, job.place, nullptr, nullptr};
@@ -276,6 +310,14 @@ std::unique_ptr<FileList> TakeList(const std::string& fileSet) {
     ++hits;
     if (wasDone) ++done;
     return list;
+}
+
+void WaitForReadsUnder(const std::string& dir) {
+    std::unique_lock<std::mutex> lock(inFlightMutex);
+    inFlightEnded.wait(lock, [&] {
+        const auto it = inFlight.lower_bound(dir);
+        return it == inFlight.end() || it->compare(0, dir.size(), dir) != 0;
+    });
 }
 
 ReadAheadCounts CountReadAhead() { return ReadAheadCounts{hits.load(), misses.load(), done.load()}; }

@@ -55,6 +55,10 @@ std::unique_ptr<FileList> TakeList(const std::string& fileSet);
 void ForgetList(const std::string& fileSet);
 void ForgetUnder(const std::string& dir);
 void DropReadAhead();
+// Waits until no worker reads a text in dir (a directory with its final
+// separator) or below it, a list or a quick look at its names: such a
+// directory cannot be removed on Windows while it is read.
+void WaitForReadsUnder(const std::string& dir);
 struct ReadAheadCounts {
     std::uint64_t hits, misses, done;
 };

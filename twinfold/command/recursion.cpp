@@ -19,6 +19,7 @@
 #include "twinfold/command/mirror.h"
 #include "twinfold/command/read_ahead.h"
 #include "twinfold/lists/dir_touches.h"
+#include "twinfold/lists/disk_file_ops.h"
 #include "twinfold/lists/dry_run.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
@@ -126,7 +127,11 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
     } else {
         for (const auto& m : plan.Modifiers) ApplyFileMarker(m, *list1, *list2);
     }
-    ImplementAction(plan.Action, *list1, *list2);
+    {
+        std::optional<CopiesHere> alone;
+        if (inTurn) alone.emplace();
+        ImplementAction(plan.Action, *list1, *list2);
+    }
     if (inTurn) SettleJobs();
     NotePairDone();
     if (!Options().Recurse) return;
@@ -387,6 +392,7 @@ void RemoveSideDir(const FileList& list) {
         NoteGoneInDryRun(dir);
     } else {
         WaitForEffects(Effects{{}, {}, {}, {PathKey(dir)}}, Removes::Yes);
+        WaitForReadsUnder(list.MyPath);
         if (!plat::RemoveDir(dir)) return;
         NoteDirMadeOrRemoved(dir);
     }

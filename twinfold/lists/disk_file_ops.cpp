@@ -329,10 +329,17 @@ bool DiskFileCopy(const std::string& dir, const std::string& name, const std::st
     return DiskFileCopy(dir, name, NewTarget(targetDir, name));
 }
 
+namespace {
+int copiesHere = 0;  // the run thread's alone
+}  // namespace
+
+CopiesHere::CopiesHere() { ++copiesHere; }
+CopiesHere::~CopiesHere() { --copiesHere; }
+
 void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const CopyTarget& to,
                          TargetDirState state, std::uint64_t size, std::function<void(bool)> done,
                          const HeldDirs& held) {
-    if (!Workers() || Options().DryRun) {
+    if (!Workers() || Options().DryRun || copiesHere > 0) {
         const bool ok = DiskFileCopy(dir, name, to);
         if (done) done(ok);
         return;

@@ -41,6 +41,16 @@ enum class TargetDirState { Listed, Missing };
 struct HeldDirs {
     std::shared_ptr<const plat::OpenDirectory> source, target;
 };
+// While one lives, DiskFileCopyInOrder copies here, one file after another:
+// in a pair whose lists hold files reached through links, one copy may
+// write what another reads under another name, which no effect shows.
+class CopiesHere {
+public:
+    CopiesHere();
+    ~CopiesHere();
+    CopiesHere(const CopiesHere&) = delete;
+    CopiesHere& operator=(const CopiesHere&) = delete;
+};
 void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const CopyTarget& target,
                          TargetDirState state, std::uint64_t size, std::function<void(bool)> done,
                          const HeldDirs& held = {});

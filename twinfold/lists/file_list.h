@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -114,6 +115,9 @@ public:
     // Some file of the list is reached through a link: its data may be a
     // file that the run writes under another name.
     bool HoldsLinks = false;
+    // The links themselves, by entry index: a copy over such a name replaces
+    // the link while it is the one listed.
+    std::unordered_map<std::size_t, plat::LinkIdentity> LinkIds;
     // The byte comparisons made ahead toward the other list of the pair
     // (compare_ahead.h); this list is their one holder.
     std::shared_ptr<ComparesAhead> Ahead;

@@ -44,8 +44,11 @@ bool MayTouch(const FileList& list, const FileInf& entry) {
     return false;
 }
 
-plat::ListedFile ListedOf(const FileInf& f) {
-    return plat::ListedFile{static_cast<std::uint64_t>(f.Size), f.LastWrite};
+plat::ListedFile ListedOf(const FileList& list, const FileInf& f) {
+    plat::ListedFile listed{static_cast<std::uint64_t>(f.Size), f.LastWrite, {}};
+    const auto link = list.LinkIds.find(static_cast<std::size_t>(&f - list.Files.data()));
+    if (link != list.LinkIds.end()) listed.link = link->second;
+    return listed;
 }
 
 // A partner in the target directory is replaced under its own name while it
@@ -53,7 +56,7 @@ plat::ListedFile ListedOf(const FileInf& f) {
 CopyTarget TargetOf(const FileList& list, const FileInf& entry, const std::string& targetDir) {
     const FileInf* partner = list.PartnerOf(entry);
     if (!partner || list.PairedWith->MyPath != targetDir) return NewTarget(targetDir, entry.Name);
-    return CopyTarget{targetDir, partner->Name, ListedOf(*partner)};
+    return CopyTarget{targetDir, partner->Name, ListedOf(*list.PairedWith, *partner)};
 }
 
 }  // namespace

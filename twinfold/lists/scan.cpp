@@ -82,6 +82,7 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
         }
         if (IsListed(entry)) {
             if (excluded || IsRunLog(list.MyPath, entry)) continue;
+            if (entry.linkIdentity.Known()) list.LinkIds[list.Files.size()] = entry.linkIdentity;
             list.Files.push_back(EntryFrom(entry));
             list.HoldsLinks = list.HoldsLinks || entry.throughLink;
             continue;
@@ -131,6 +132,7 @@ bool Disk_FileList::OpenAs(const std::string& fileSet, DirectoryTest test) {
     MyPath.clear();
     MyFiles.clear();
     Files.clear();
+    LinkIds.clear();
     // Most directories hold a few dozen files: this saves the first growths.
     Files.reserve(64);
     Subdirs.clear();

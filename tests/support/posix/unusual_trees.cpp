@@ -114,6 +114,8 @@ void MakeDirectoryLink(const std::string& target, const std::string& link) {
     fs::create_directory_symlink(target, link);
 }
 
+void MakeFileLink(const std::string& text, const std::string& link) { fs::create_symlink(text, link); }
+
 void RemoveDirectoryLink(const std::string& link) {
     std::error_code ec;
     fs::remove(link, ec);

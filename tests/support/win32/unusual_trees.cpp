@@ -56,6 +56,10 @@ void MakeDirectoryLink(const std::string& target, const std::string& link) {
     if (!RunHostTool("ln", {"-s", "-T", target, link})) throw std::runtime_error("cannot link " + link);
 }
 
+void MakeFileLink(const std::string& text, const std::string& link) {
+    if (!RunHostTool("ln", {"-s", text, link})) throw std::runtime_error("cannot link " + link);
+}
+
 void RemoveDirectoryLink(const std::string& link) { RunHostTool("rm", {"-f", link}); }
 
 // The fixture reaches every path through the long form.

@@ -17,8 +17,10 @@
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/command/actions.h"
+#include "twinfold/command/deletion_guard.h"
 #include "twinfold/command/invocation.h"
 #include "twinfold/command/markers.h"
+#include "twinfold/command/mirror.h"
 #include "twinfold/command/read_ahead.h"
 #include "twinfold/command/recursion.h"
 #include "twinfold/lists/file_list.h"
@@ -41,16 +43,42 @@ std::string CompleteSide2(const std::string& t2, const std::string& side1Name, b
 
 namespace {
 
-void RunTopLevelPair(const DirPair& pair) {
+// The side texts of a top-level pair, or the halt it leads to.
+struct TopLevelSides {
+    GuardedPair sides;
+    const char* halt = nullptr;
+};
+
+TopLevelSides SidesOf(const DirPair& pair) {
     std::string t1 = pair.Dir1Str;
     std::string t2 = pair.Dir2Str;
     CompleteDriveOnly(t1);
     CompleteDriveOnly(t2);
     const MaskPath side1 = SplitMaskPath(t1);
-    if (!IsaDir(pair.Dir2Str)) RunAbort("Second parameter must be a directory.");
+    if (!IsaDir(pair.Dir2Str)) return {{}, "Second parameter must be a directory."};
     if (SameDirectoryText(side1.Directory, t2) || plat::SameDirectory(AsDirectory(side1.Directory), t2))
-        RunAbort("Twinfold must operate on two different directories.");
-    ProcessPair(t1, CompleteSide2(t2, side1.Mask, IsaDir(t1)), nullptr);
+        return {{}, "Twinfold must operate on two different directories."};
+    return {{t1, CompleteSide2(t2, side1.Mask, IsaDir(t1))}, nullptr};
+}
+
+void RunTopLevelPair(const DirPair& pair) {
+    const TopLevelSides top = SidesOf(pair);
+    if (top.halt) RunAbort(top.halt);
+    ProcessPair(top.sides.T1, top.sides.T2, nullptr);
+}
+
+// A mirror counts its deletions over the pairs it reaches before it changes
+// anything.
+void GuardMirror() {
+    const int target = MirrorTarget(Plan().Action);
+    if (!target) return;
+    std::vector<GuardedPair> pairs;
+    for (const auto& pair : Plan().Pairs) {
+        const TopLevelSides top = SidesOf(pair);
+        if (top.halt) break;
+        pairs.push_back(top.sides);
+    }
+    GuardDeletions(target, pairs);
 }
 
 // On a network file system every call waits for its round trip, so the
@@ -116,6 +144,7 @@ int TwinfoldMain(int argc, char** argv) {
     ShowWorkerCount(workers);
     StartWorkers(workers);
     CompareAheadFor(PairsComparedBy(Plan().Modifiers));
+    GuardMirror();
     for (const auto& pair : Plan().Pairs) {
         RunTopLevelPair(pair);
         // The next pair may reach the same files under other names (a link,

@@ -122,6 +122,8 @@ bool ParseSwitch(const std::string& arg) {
         o.Summary = true;
     } else if (IsNumberSwitch(arg, "/w")) {
         o.Retries = static_cast<unsigned>(std::strtoul(arg.c_str() + 2, nullptr, 10));
+    } else if (EqualNoCase(arg, "/force")) {
+        o.Force = true;
     } else {
         return false;
     }

@@ -1,0 +1,159 @@
+#include "twinfold/command/deletion_guard.h"
+
+#include <memory>
+#include <optional>
+
+#include "platform/dir_search.h"
+#include "platform/file_system.h"
+#include "twinfold/base/halt.h"
+#include "twinfold/base/run_options.h"
+#include "twinfold/command/actions.h"
+#include "twinfold/command/invocation.h"
+#include "twinfold/command/mirror.h"
+#include "twinfold/command/read_ahead.h"
+#include "twinfold/command/recursion.h"
+#include "twinfold/lists/file_list.h"
+#include "twinfold/lists/list_paths.h"
+
+namespace {
+
+// A pair counts where the walk would act on it (recursion.cpp's read checks).
+bool MayTake(const FileList& list, int side, FoundOn found) {
+    if (list.ReadResult == ListRead::Complete) return true;
+    if (list.ReadResult != ListRead::Missing) return false;
+    if (found == FoundOn::Neither) return MissingSideIsEmpty(Plan().Action, side);
+    return found != (side == 1 ? FoundOn::Side1 : FoundOn::Side2);
+}
+
+struct Names {
+    std::vector<std::string> names;
+    std::vector<plat::FileIdentity> ids;
+};
+
+// The subdirectories the walk would take from a list; nothing when they
+// could not be read (the walk then ends there).
+std::optional<Names> SubdirsOf(const FileList& list) {
+    Names n;
+    if (list.SubdirsSeen) {
+        n.names = list.Subdirs;
+        n.ids = list.SubdirIds;
+    } else {
+        plat::DirSearch search(list.MyPath + "*");
+        plat::DirEntry entry;
+        while (search.Next(entry))
+            if ((entry.attributes & plat::AttrDirectory) && !(entry.attributes & plat::AttrReparse) &&
+                entry.name != "." && entry.name != "..") {
+                n.names.push_back(entry.name);
+                n.ids.push_back(entry.identity);
+            }
+        const plat::SearchEnd end = search.End();
+        if (end != plat::SearchEnd::Complete &&
+            !(end == plat::SearchEnd::Missing && list.ReadResult == ListRead::Missing))
+            return std::nullopt;
+    }
+    for (std::size_t i = n.names.size(); i-- > 0;)
+        if (SkipsSubdir(n.names[i])) {
+            n.names.erase(n.names.begin() + static_cast<long>(i));
+            n.ids.erase(n.ids.begin() + static_cast<long>(i));
+        }
+    return n;
+}
+
+bool Holds(const Names& n, const std::string& name, NameRule rule) {
+    for (const auto& have : n.names)
+        if (SameName(have, name, rule)) return true;
+    return false;
+}
+
+class Survey {
+public:
+    explicit Survey(int target) : target_(target) {}
+
+    void Pair(const std::string& t1, const std::string& t2, FoundOn found) {
+        auto list1 = MakeFileList(t1);
+        auto list2 = MakeFileList(t2);
+        if (!MayTake(*list1, 1, found) || !MayTake(*list2, 2, found)) return;
+        if (!MirrorTakesPair(target_, *list1, *list2, found)) return;
+        FileList& source = target_ == 2 ? *list1 : *list2;
+        FileList& other = target_ == 2 ? *list2 : *list1;
+        if (found == FoundOn::Neither) {
+            SourceDir = source.MyPath;
+            TargetDir = other.MyPath;
+            top_.emplace(TopLevelDirs{plat::DirectoryIdentity(AsDirectory(list1->MyPath)),
+                                      plat::DirectoryIdentity(AsDirectory(list2->MyPath))});
+        }
+        other.SetAllMarks(0);
+        other.Mark(Only, source, PartnerToo::No);
+        for (const FileInf& f : other.Files) Count.Deletions += f.Marked ? 1 : 0;
+        Count.TargetFiles += other.NFiles();
+        Count.SourceEntries += source.NFiles();
+        if (Options().Recurse) Below(t1, *list1, *list2);
+    }
+
+    DeletionCount Count;
+    std::string SourceDir, TargetDir;
+
+private:
+    void Below(const std::string& t1, FileList& list1, FileList& list2) {
+        const std::string childFiles = ChildFileSet(t1, list1);
+        list1.ReleaseEntries();
+        list2.ReleaseEntries();
+        const auto names1 = SubdirsOf(list1);
+        if (!names1) return;
+        Count.SourceEntries += static_cast<long>((target_ == 2 ? *names1 : Names{}).names.size());
+        Side(list1, list2, *names1, nullptr, childFiles);
+        const auto names2 = SubdirsOf(list2);
+        if (!names2) return;
+        if (target_ == 1) Count.SourceEntries += static_cast<long>(names2->names.size());
+        Side(list2, list1, *names2, &*names1, childFiles);
+    }
+
+    // The subdirectory pairs found by one side's scan; those of side 1 come
+    // first, and side 2's scan leaves them out.
+    void Side(const FileList& scan, const FileList& other, const Names& names, const Names* side1Names,
+              const std::string& childFiles) {
+        const bool scansSide1 = side1Names == nullptr;
+        const FileList& list1 = scansSide1 ? scan : other;
+        const FileList& list2 = scansSide1 ? other : scan;
+        const plat::DirectoryIdentity& otherTop = scansSide1 ? top_->Side2 : top_->Side1;
+        for (std::size_t i = 0; i < names.names.size(); ++i) {
+            const std::string& name = names.names[i];
+            if (side1Names && Holds(*side1Names, name, list1.Names)) continue;
+            if (otherTop.SameAs(scan.MyPath + name, names.ids[i])) continue;
+            // A directory link on the other side is never walked.
+            const auto attributes = plat::GetAttributes(other.MyPath + name);
+            if (attributes && (*attributes & plat::AttrReparse)) continue;
+            Pair(ChildSideText(list1.MyPath, name, childFiles), ChildSideText(list2.MyPath, name, childFiles),
+                 scansSide1 ? FoundOn::Side1 : FoundOn::Side2);
+        }
+    }
+
+    int target_;
+    std::optional<TopLevelDirs> top_;
+};
+
+std::string Files(long n) { return std::to_string(n) + (n == 1 ? " file" : " files"); }
+
+}  // namespace
+
+std::string GuardMessage(const std::string& action, const std::string& sourceDir, const std::string& targetDir,
+                         const DeletionCount& count) {
+    const std::string go = "; /force lets it go ahead.";
+    if (count.TargetFiles > 0 && count.SourceEntries == 0)
+        return action + " found nothing in " + sourceDir + " and would delete the " + Files(count.TargetFiles) +
+               " of " + targetDir + go;
+    if (count.Deletions > 10 && count.Deletions * 2 > count.TargetFiles)
+        return action + " would delete " + std::to_string(count.Deletions) + " of the " + Files(count.TargetFiles) +
+               " of " + targetDir + go;
+    return {};
+}
+
+void GuardDeletions(int target, const std::vector<GuardedPair>& pairs) {
+    if (Options().Force) return;
+    for (const GuardedPair& pair : pairs) {
+        Survey survey(target);
+        survey.Pair(pair.T1, pair.T2, FoundOn::Neither);
+        const std::string message = GuardMessage(Plan().Action, survey.SourceDir, survey.TargetDir, survey.Count);
+        if (!message.empty()) RunAbort(message);
+    }
+}

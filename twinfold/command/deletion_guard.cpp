@@ -14,6 +14,7 @@
 #include "twinfold/command/recursion.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
+#include "twinfold/lists/versions.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ std::optional<Names> SubdirsOf(const FileList& list) {
         plat::DirEntry entry;
         while (search.Next(entry))
             if ((entry.attributes & plat::AttrDirectory) && !(entry.attributes & plat::AttrReparse) &&
-                entry.name != "." && entry.name != "..") {
+                entry.name != "." && entry.name != ".." && !IsVersionsFolder(list.MyPath, entry)) {
                 n.names.push_back(entry.name);
                 n.ids.push_back(entry.identity);
             }

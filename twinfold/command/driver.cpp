@@ -25,6 +25,7 @@
 #include "twinfold/command/recursion.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
+#include "twinfold/lists/versions.h"
 
 void CompleteDriveOnly(std::string& text, plat::PathStyle style) {
     if (text.size() == 2 && plat::DrivePrefixLength(text, style) == 2) text += '.';
@@ -140,11 +141,13 @@ int TwinfoldMain(int argc, char** argv) {
     else
         ReadDirectArgs(args);
     StartProgress();
+    if (!Options().Versions.empty()) PrepareVersions(Options().Versions);
     const unsigned workers = WorkerCount();
     ShowWorkerCount(workers);
     StartWorkers(workers);
     CompareAheadFor(PairsComparedBy(Plan().Modifiers));
     GuardMirror();
+    if (KeepsVersions() && !MakeVersionsFolder()) RunAbort2("Could not create directory ", Options().Versions);
     for (const auto& pair : Plan().Pairs) {
         RunTopLevelPair(pair);
         // The next pair may reach the same files under other names (a link,

@@ -21,6 +21,7 @@
 #include "twinfold/lists/dry_run.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
+#include "twinfold/lists/versions.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
     if (found == FoundOn::Neither) {
         WarnOfMissingSide(*list1);
         WarnOfMissingSide(*list2);
+        SetVersionSides(list1->MyPath, list2->MyPath);
     }
     const bool readable1 = MayActOn(*list1, MissingIsEmpty(1, found));
     const bool readable2 = MayActOn(*list2, MissingIsEmpty(2, found));
@@ -193,7 +195,7 @@ std::optional<Subdirs> SubdirsOf(const FileList& scan, const FileList& list1, Co
     plat::DirSearch search(scan.MyPath + "*");
     plat::DirEntry entry;
     while (search.Next(entry))
-        if (IsWalkable(entry)) {
+        if (IsWalkable(entry) && !IsVersionsFolder(scan.MyPath, entry)) {
             again.names.push_back(entry.name);
             again.ids.push_back(entry.identity);
         }

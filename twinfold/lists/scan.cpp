@@ -12,6 +12,7 @@
 #include "twinfold/base/run_options.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
+#include "twinfold/lists/versions.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
             continue;
         }
         literalDir = literalDir || ((entry.attributes & plat::AttrDirectory) && entry.name == literal);
-        if (noteSubdirs && IsWalkable(entry) && !excluded) {
+        if (noteSubdirs && IsWalkable(entry) && !excluded && !IsVersionsFolder(list.MyPath, entry)) {
             list.Subdirs.push_back(entry.name);
             list.SubdirIds.push_back(entry.identity);
         }

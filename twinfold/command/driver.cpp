@@ -23,6 +23,7 @@
 #include "twinfold/command/mirror.h"
 #include "twinfold/command/read_ahead.h"
 #include "twinfold/command/recursion.h"
+#include "twinfold/command/two_way.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
 #include "twinfold/lists/versions.h"
@@ -150,6 +151,7 @@ int TwinfoldMain(int argc, char** argv) {
     if (KeepsVersions() && !MakeVersionsFolder()) RunAbort2("Could not create directory ", Options().Versions);
     for (const auto& pair : Plan().Pairs) {
         RunTopLevelPair(pair);
+        EndTwoWay();
         // The next pair may reach the same files under other names (a link,
         // a path through ".."), which no declared effect shows: it starts
         // once this one's work has ended.

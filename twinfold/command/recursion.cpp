@@ -17,6 +17,7 @@
 #include "twinfold/command/markers.h"
 #include "twinfold/command/mirror.h"
 #include "twinfold/command/read_ahead.h"
+#include "twinfold/command/two_way.h"
 #include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/dry_run.h"
 #include "twinfold/lists/file_list.h"
@@ -116,6 +117,8 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
     list2->WarnOfUnreadableNames();
     const int mirror = MirrorTarget(plan.Action);
     if (mirror && !PrepareMirrorPair(mirror, *list1, *list2, found)) return;
+    const bool twoWay = IsTwoWay(plan.Action);
+    if (twoWay && found == FoundOn::Neither) StartTwoWay(*list1, *list2);
     if (Options().Recurse) ReadFirstChildrenAhead(*list1, *list2, ChildFileSet(t1, *list1));
     if (plan.NModifiers() == 0) {
         list1->SetAllMarks(0);
@@ -144,7 +147,8 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
         // of this pair: the other side's scan would take its pairs for done.
         if (!RecurseSubdirs(*list1, *list1, *list2, childFiles, *top)) return;
         if (EqualsEither(plan.Action, "Del1", "DelB") ||
-            (mirror == 1 && RemovesMirroredDir(mirror, *list1, *list2, found)))
+            (mirror == 1 && RemovesMirroredDir(mirror, *list1, *list2, found)) ||
+            (twoWay && TwoWayRemovesDir(1, *list1, *list2, found)))
             RemoveSideDir(*list1);
     }
     if (ActionSuffix == '2' || ActionSuffix == 'B' || ActionSuffix == 'b') {
@@ -152,7 +156,8 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
         if (RecurseSubdirs(*list2, *list1, *list2, childFiles, *top,
                            side1Scanned ? CommonSubdirs::Skip : CommonSubdirs::Process) &&
             (EqualsEither(plan.Action, "Del2", "DelB") ||
-             (mirror == 2 && RemovesMirroredDir(mirror, *list1, *list2, found))))
+             (mirror == 2 && RemovesMirroredDir(mirror, *list1, *list2, found)) ||
+             (twoWay && TwoWayRemovesDir(2, *list1, *list2, found))))
             RemoveSideDir(*list2);
     }
 }

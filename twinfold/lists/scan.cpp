@@ -12,6 +12,7 @@
 #include "twinfold/base/run_options.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
+#include "twinfold/lists/sync_record.h"
 #include "twinfold/lists/versions.h"
 
 namespace {
@@ -73,7 +74,7 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
             continue;
         }
         if (IsListed(entry)) {
-            if (excluded) continue;
+            if (excluded || IsSyncRecordName(entry.name)) continue;
             list.Files.push_back(EntryFrom(entry));
             list.HoldsLinks = list.HoldsLinks || entry.throughLink;
             continue;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/error.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "twinfold/base/halt.h"
@@ -136,6 +137,8 @@ bool KeepVersion(const std::string& path) {
     const std::string place = VersionPathOf(v->folder, v->stamp, *below);
     std::string kept = place;
     WaitForEffects(Effects{{}, {PathKey(path), PathKey(place)}, {}, {}}, Removes::Yes);
+    // A file gone meanwhile leaves nothing to keep.
+    if (!plat::GetAttributes(path) && plat::LastError() == plat::err::FileNotFound) return true;
     if (Options().DryRun) {
         if (!Options().Quiet) PrintInOrder("Keeping " + path + " as " + kept + "\n");
         return true;

@@ -260,6 +260,53 @@ TEST_F(TwoWay, ASideThatCannotBeReadChangesNothing) {
     EXPECT_EQ(ts::ReadFile(P("two/" + std::string(kRecord))), record);
 }
 
+// A side found empty (a mount point with nothing mounted), or most of a
+// side's files gone, halts the run before any change; "/force" lets it go on.
+TEST_F(TwoWay, ARunThatWouldDeleteMostOfASideHalts) {
+    const struct {
+        const char* what;
+        int files, removed;
+        bool wholeSide;
+        std::string message;
+    } cases[] = {
+        {"an empty side 1", 3, 3, true,
+         "TwoWay found nothing in " + Rel("one/") + " and would delete the 3 files of " + Rel("two/") +
+             "; /force lets it go ahead."},
+        {"eleven of twelve gone", 12, 11, false,
+         "TwoWay would delete 11 of the 12 files of " + Rel("two/") + "; /force lets it go ahead."},
+        {"ten of twelve gone", 12, 10, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ts::RemoveTree(P("one"));
+        ts::RemoveTree(P("two"));
+        for (int i = 0; i < c.files; ++i) {
+            File("one/sub/f" + std::to_string(i) + ".txt", "f" + std::to_string(i));
+            File("two/sub/f" + std::to_string(i) + ".txt", "f" + std::to_string(i));
+        }
+        ASSERT_EQ(Sync().exitCode, 0);
+        if (c.wholeSide) {
+            ts::RemoveTree(P("one/sub"));
+        } else {
+            for (int i = 0; i < c.removed; ++i) Remove("one/sub/f" + std::to_string(i) + ".txt");
+        }
+        const std::string before = Tree();
+        const auto r = Sync({"/q"});
+        if (c.message.empty()) {
+            EXPECT_EQ(r.output, "");
+            EXPECT_EQ(r.exitCode, 0);
+            EXPECT_EQ(FilesOf("two").size(), static_cast<std::size_t>(c.files - c.removed));
+            continue;
+        }
+        EXPECT_EQ(r.output, Out(Halt(c.message)));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(Tree(), before);
+        const auto forced = Sync({"/q", "/force"});
+        EXPECT_EQ(forced.exitCode, 0) << forced.output;
+        EXPECT_EQ(FilesOf("two").size(), static_cast<std::size_t>(c.files - c.removed));
+    }
+}
+
 // A dry run says what it would do and changes nothing, the record neither.
 TEST_F(TwoWay, ADryRunChangesNothing) {
     Base();

@@ -12,8 +12,10 @@
 #include "twinfold/command/mirror.h"
 #include "twinfold/command/read_ahead.h"
 #include "twinfold/command/recursion.h"
+#include "twinfold/command/two_way.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
+#include "twinfold/lists/sync_record.h"
 #include "twinfold/lists/versions.h"
 
 namespace {
@@ -68,8 +70,16 @@ bool Holds(const Names& n, const std::string& name, NameRule rule) {
     return false;
 }
 
+// What one side holds in the pairs the walk takes, and would lose.
+struct SideCount {
+    long Entries = 0;  // files and, under "/r", subdirectories
+    long Files = 0;
+    long Deletions = 0;
+};
+
 class Survey {
 public:
+    // target: the mirror's target side, or 0 for the two-way sync.
     explicit Survey(int target) : target_(target) {}
 
     void Pair(const std::string& t1, const std::string& t2, FoundOn found) {
@@ -77,25 +87,34 @@ public:
         auto list1 = TakeList(t1);
         auto list2 = TakeList(t2);
         if (!MayTake(*list1, 1, found) || !MayTake(*list2, 2, found)) return;
-        if (!MirrorTakesPair(target_, *list1, *list2, found)) return;
-        FileList& source = target_ == 2 ? *list1 : *list2;
-        FileList& other = target_ == 2 ? *list2 : *list1;
+        if (target_ && !MirrorTakesPair(target_, *list1, *list2, found)) return;
         if (found == FoundOn::Neither) {
-            SourceDir = source.MyPath;
-            TargetDir = other.MyPath;
+            Dir1 = list1->MyPath;
+            Dir2 = list2->MyPath;
             top_.emplace(TopLevelDirs{plat::DirectoryIdentity(AsDirectory(list1->MyPath)),
                                       plat::DirectoryIdentity(AsDirectory(list2->MyPath))});
+            if (!target_) hasRecord_ = ReadSharedRecord(Dir1, Dir2, record_);
         }
-        other.SetAllMarks(0);
-        other.Mark(Only, source, PartnerToo::No);
-        for (const FileInf& f : other.Files) Count.Deletions += f.Marked ? 1 : 0;
-        Count.TargetFiles += other.NFiles();
-        Count.SourceEntries += source.NFiles();
+        if (target_) {
+            FileList& source = target_ == 2 ? *list1 : *list2;
+            FileList& other = target_ == 2 ? *list2 : *list1;
+            other.SetAllMarks(0);
+            other.Mark(Only, source, PartnerToo::No);
+            for (const FileInf& f : other.Files) Sides[target_ - 1].Deletions += f.Marked ? 1 : 0;
+        } else if (hasRecord_) {
+            const TwoWayDeletions d = CountTwoWayDeletions(*list1, *list2, record_, PathBelow(list1->MyPath, Dir1));
+            Sides[0].Deletions += d.Side1;
+            Sides[1].Deletions += d.Side2;
+        }
+        Sides[0].Files += list1->NFiles();
+        Sides[0].Entries += list1->NFiles();
+        Sides[1].Files += list2->NFiles();
+        Sides[1].Entries += list2->NFiles();
         if (Options().Recurse) Below(t1, *list1, *list2);
     }
 
-    DeletionCount Count;
-    std::string SourceDir, TargetDir;
+    SideCount Sides[2];
+    std::string Dir1, Dir2;
 
 private:
     void Below(const std::string& t1, FileList& list1, FileList& list2) {
@@ -104,14 +123,13 @@ private:
         list2.ReleaseEntries();
         const auto names1 = SubdirsOf(list1);
         if (!names1) return;
-        Count.SourceEntries += static_cast<long>((target_ == 2 ? *names1 : Names{}).names.size());
+        Sides[0].Entries += static_cast<long>(names1->names.size());
         Side(list1, list2, *names1, nullptr, childFiles);
         const auto names2 = SubdirsOf(list2);
         if (!names2) return;
-        if (target_ == 1) Count.SourceEntries += static_cast<long>(names2->names.size());
+        Sides[1].Entries += static_cast<long>(names2->names.size());
         Side(list2, list1, *names2, &*names1, childFiles);
     }
-
     // The subdirectory pairs found by one side's scan; those of side 1 come
     // first, and side 2's scan leaves them out.
     void Side(const FileList& scan, const FileList& other, const Names& names, const Names* side1Names,
@@ -157,7 +175,13 @@ private:
 
     int target_;
     std::optional<TopLevelDirs> top_;
+    bool hasRecord_ = false;
+    SyncRecord record_;
 };
+
+DeletionCount Against(const SideCount& source, const SideCount& target) {
+    return DeletionCount{source.Entries, target.Files, target.Deletions};
+}
 
 std::string Files(long n) { return std::to_string(n) + (n == 1 ? " file" : " files"); }
 
@@ -166,12 +190,13 @@ std::string Files(long n) { return std::to_string(n) + (n == 1 ? " file" : " fil
 std::string GuardMessage(const std::string& action, const std::string& sourceDir, const std::string& targetDir,
                          const DeletionCount& count) {
     const std::string go = "; /force lets it go ahead.";
-    if (count.TargetFiles > 0 && count.SourceEntries == 0)
-        return action + " found nothing in " + sourceDir + " and would delete the " + Files(count.TargetFiles) +
-               " of " + targetDir + go;
+    const std::string some = count.Deletions == count.TargetFiles
+                                 ? "the " + Files(count.Deletions)
+                                 : std::to_string(count.Deletions) + " of the " + Files(count.TargetFiles);
+    if (count.Deletions > 0 && count.SourceEntries == 0)
+        return action + " found nothing in " + sourceDir + " and would delete " + some + " of " + targetDir + go;
     if (count.Deletions > 10 && count.Deletions * 2 > count.TargetFiles)
-        return action + " would delete " + std::to_string(count.Deletions) + " of the " + Files(count.TargetFiles) +
-               " of " + targetDir + go;
+        return action + " would delete " + some + " of " + targetDir + go;
     return {};
 }
 
@@ -180,8 +205,12 @@ void GuardDeletions(int target, const std::vector<GuardedPair>& pairs) {
     for (const GuardedPair& pair : pairs) {
         Survey survey(target);
         survey.Pair(pair.T1, pair.T2, FoundOn::Neither);
-        const std::string message = GuardMessage(Plan().Action, survey.SourceDir, survey.TargetDir, survey.Count);
         DropReadAhead();
+        const std::string& action = Plan().Action;
+        const SideCount* s = survey.Sides;
+        std::string message;
+        if (target != 1) message = GuardMessage(action, survey.Dir1, survey.Dir2, Against(s[0], s[1]));
+        if (message.empty() && target != 2) message = GuardMessage(action, survey.Dir2, survey.Dir1, Against(s[1], s[0]));
         if (!message.empty()) RunAbort(message);
     }
 }

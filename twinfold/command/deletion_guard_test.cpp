@@ -15,6 +15,8 @@ TEST(GuardMessage, HaltsOnAnEmptySourceOrOnMostOfTheTargetPastTen) {
         {0, 1, 1, "Mirror2 found nothing in a/ and would delete the 1 file of b/; /force lets it go ahead."},
         {0, 3, 3, "Mirror2 found nothing in a/ and would delete the 3 files of b/; /force lets it go ahead."},
         {0, 0, 0, ""},
+        {0, 3, 0, ""},
+        {0, 3, 2, "Mirror2 found nothing in a/ and would delete 2 of the 3 files of b/; /force lets it go ahead."},
         {1, 1, 1, ""},
         {5, 21, 11, "Mirror2 would delete 11 of the 21 files of b/; /force lets it go ahead."},
         {5, 22, 11, ""},

@@ -73,7 +73,7 @@ void RunTopLevelPair(const DirPair& pair) {
 // anything.
 void GuardMirror() {
     const int target = MirrorTarget(Plan().Action);
-    if (!target) return;
+    if (!target && !IsTwoWay(Plan().Action)) return;
     std::vector<GuardedPair> pairs;
     for (const auto& pair : Plan().Pairs) {
         const TopLevelSides top = SidesOf(pair);

@@ -51,12 +51,7 @@ const std::string& Stamp() {
 
 // The directory of a list below its top-level side, "/" between names and
 // after the last one; "" for the top.
-std::string Below(const FileList& list, const std::string& top) {
-    std::string rel = list.MyPath.size() > top.size() ? list.MyPath.substr(top.size()) : std::string();
-    for (char& c : rel)
-        if (plat::IsSeparator(c)) c = '/';
-    return rel;
-}
+std::string Below(const FileList& list, const std::string& top) { return PathBelow(list.MyPath, top); }
 
 bool Alike(const FileInf& a, const FileInf& b) { return a.Size == b.Size && CompareDates(a, b) == 0; }
 
@@ -87,19 +82,24 @@ struct Plan {
     bool copiedBack = false;
 };
 
-const RecordEntry* Known(const std::string& key) {
-    const State& s = S();
-    if (s.firstRun) return nullptr;
-    const auto it = s.old.Files.find(key);
-    return it == s.old.Files.end() ? nullptr : &it->second;
+const RecordEntry* Find(const SyncRecord& record, const std::string& key) {
+    const auto it = record.Files.find(key);
+    return it == record.Files.end() ? nullptr : &it->second;
 }
 
-Plan Decide(const FileInf* f1, const FileInf* f2, const RecordEntry* r) {
+const RecordEntry* Known(const std::string& key) {
+    const State& s = S();
+    return s.firstRun ? nullptr : Find(s.old, key);
+}
+
+// What a pair does with a name, against its entry in the record (none: new
+// on both sides, or the first run).
+Plan Decide(const FileInf* f1, const FileInf* f2, const RecordEntry* r, bool firstRun) {
     Plan p;
     if (f1 && f2) {
         if (Alike(*f1, *f2)) return p;
         const int dates = CompareDates(*f1, *f2);
-        if (S().firstRun) {
+        if (firstRun) {
             p.step = dates == 0 ? Step::Conflict : dates < 0 ? Step::Copy1 : Step::Copy2;
         } else {
             const bool c1 = !r || ChangedSince(*f1, *r), c2 = !r || ChangedSince(*f2, *r);
@@ -110,7 +110,7 @@ Plan Decide(const FileInf* f1, const FileInf* f2, const RecordEntry* r) {
     }
     const FileInf* f = f1 ? f1 : f2;
     const bool one = f1 != nullptr;
-    if (!r) {
+    if (!r || firstRun) {
         p.step = one ? Step::Copy1 : Step::Copy2;
     } else if (ChangedSince(*f, *r)) {
         p.step = one ? Step::Copy1 : Step::Copy2;
@@ -131,6 +131,36 @@ Disk_FileList& OnDisk(FileList& list) {
     return *disk;
 }
 
+// Each name of a pair once: its entry on either side (-1 where absent), or
+// left alone (a name that pairs with two, or that could not be read).
+template <class Visit, class Alone>
+void EachName(FileList& l1, FileList& l2, Visit visit, Alone alone) {
+    l1.SetAllMarks(0);
+    l2.SetAllMarks(0);
+    l1.PairWith(l2);
+    l2.PairWith(l1);
+    for (int i = 0; i < l1.NFiles(); ++i) {
+        const FileInf& f = l1.Files[static_cast<std::size_t>(i)];
+        const FileInf* partner = l1.PartnerOf(f);
+        if (f.LeftAlone || (partner && partner->LeftAlone) || l2.HasUnreadable(f.Name))
+            alone(f.Name);
+        else
+            visit(i, partner ? f.Partner : -1);
+    }
+    for (int i = 0; i < l2.NFiles(); ++i) {
+        const FileInf& f = l2.Files[static_cast<std::size_t>(i)];
+        if (l2.PartnerOf(f)) continue;
+        if (f.LeftAlone || l1.HasUnreadable(f.Name))
+            alone(f.Name);
+        else
+            visit(-1, i);
+    }
+}
+
+const FileInf* EntryAt(const FileList& list, int i) {
+    return i < 0 ? nullptr : &list.Files[static_cast<std::size_t>(i)];
+}
+
 bool StillThere(const std::string& path) { return Options().DryRun || plat::GetAttributes(path).has_value(); }
 
 class PairSync {
@@ -138,10 +168,6 @@ public:
     PairSync(FileList& l1, FileList& l2) : l1_(l1), l2_(l2), rel_(Below(l1, S().top1)) {}
 
     void Run() {
-        l1_.SetAllMarks(0);
-        l2_.SetAllMarks(0);
-        l1_.PairWith(l2_);
-        l2_.PairWith(l1_);
         Choose();
         Conflicts();
         Copies(l1_, l2_, Step::Copy1);
@@ -156,29 +182,18 @@ private:
     std::string Key(const std::string& name) const { return rel_ + name; }
 
     void Choose() {
-        for (int i = 0; i < l1_.NFiles(); ++i) {
-            const FileInf& f = l1_.Files[static_cast<std::size_t>(i)];
-            const FileInf* partner = l1_.PartnerOf(f);
-            if (f.LeftAlone || (partner && partner->LeftAlone) || l2_.HasUnreadable(f.Name)) {
-                KeepOld(Key(f.Name));
-                continue;
-            }
-            Plan p = Decide(&f, partner, Known(Key(f.Name)));
-            p.i1 = i;
-            p.i2 = partner ? f.Partner : -1;
-            plans_.push_back(p);
-        }
-        for (int i = 0; i < l2_.NFiles(); ++i) {
-            const FileInf& f = l2_.Files[static_cast<std::size_t>(i)];
-            if (l2_.PartnerOf(f)) continue;
-            if (f.LeftAlone || l1_.HasUnreadable(f.Name)) {
-                KeepOld(Key(f.Name));
-                continue;
-            }
-            Plan p = Decide(nullptr, &f, Known(Key(f.Name)));
-            p.i2 = i;
-            plans_.push_back(p);
-        }
+        const bool firstRun = S().firstRun;
+        EachName(
+            l1_, l2_,
+            [&](int i1, int i2) {
+                const FileInf* f1 = EntryAt(l1_, i1);
+                const FileInf* f2 = EntryAt(l2_, i2);
+                Plan p = Decide(f1, f2, Known(Key(f1 ? f1->Name : f2->Name)), firstRun);
+                p.i1 = i1;
+                p.i2 = i2;
+                plans_.push_back(p);
+            },
+            [&](const std::string& name) { KeepOld(Key(name)); });
     }
 
     FileInf& E1(const Plan& p) { return l1_.Files[static_cast<std::size_t>(p.i1)]; }
@@ -323,6 +338,36 @@ bool ReadRecord(const std::string& dir, SyncRecord& record) {
 }
 
 }  // namespace
+
+std::string PathBelow(const std::string& dir, const std::string& top) {
+    std::string rel = dir.size() > top.size() ? dir.substr(top.size()) : std::string();
+    for (char& c : rel)
+        if (plat::IsSeparator(c)) c = '/';
+    return rel;
+}
+
+bool ReadSharedRecord(const std::string& top1, const std::string& top2, SyncRecord& record) {
+    SyncRecord other;
+    if (ReadSyncRecord(top1, record) != RecordRead::Read || ReadSyncRecord(top2, other) != RecordRead::Read)
+        return false;
+    return Matching(record, other);
+}
+
+TwoWayDeletions CountTwoWayDeletions(FileList& list1, FileList& list2, const SyncRecord& record,
+                                     const std::string& below) {
+    TwoWayDeletions d;
+    EachName(
+        list1, list2,
+        [&](int i1, int i2) {
+            const FileInf* f1 = EntryAt(list1, i1);
+            const FileInf* f2 = EntryAt(list2, i2);
+            const Step step = Decide(f1, f2, Find(record, below + (f1 ? f1->Name : f2->Name)), false).step;
+            d.Side1 += step == Step::Delete1 ? 1 : 0;
+            d.Side2 += step == Step::Delete2 ? 1 : 0;
+        },
+        [](const std::string&) {});
+    return d;
+}
 
 bool IsTwoWay(const std::string& action) { return EqualNoCase(action, "TwoWay"); }
 

@@ -39,3 +39,18 @@ void TwoWay(FileList& list1, FileList& list2);
 bool TwoWayRemovesDir(int side, const FileList& list1, const FileList& list2, FoundOn found);
 // After the top-level pair: the new record, where the run may write it.
 void EndTwoWay();
+
+// For the guard on deletions, before the run changes anything: the record
+// both top directories share (false when there is none, or it cannot be
+// read: the run then deletes nothing), and the deletions a pair would make
+// on either side against it.
+struct SyncRecord;
+bool ReadSharedRecord(const std::string& top1, const std::string& top2, SyncRecord& record);
+struct TwoWayDeletions {
+    long Side1 = 0, Side2 = 0;
+};
+TwoWayDeletions CountTwoWayDeletions(FileList& list1, FileList& list2, const SyncRecord& record,
+                                     const std::string& below);
+// A directory (MyPath) below its top-level side's, "/" between names and
+// after the last; "" for the top.
+std::string PathBelow(const std::string& dir, const std::string& top);

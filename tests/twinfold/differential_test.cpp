@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <regex>
 
 #include "tests/twinfold/twinfold_case.h"
 
@@ -29,7 +30,7 @@ private:
 const char* const kActions[] = {"Copy1",     "Copy2",  "CopyB",   "CopyFrom1", "CopyFrom2", "CopyFromb",
                                 "Move1",     "Move2",  "MoveB",   "Del1",      "Del2",      "DelB",
                                 "List1",     "List2",  "ListB",   "Update1",   "Update2",   "Sync",
-                                "Mirror1",   "Mirror2"};
+                                "Mirror1",   "Mirror2", "TwoWay"};
 const char* const kSided[] = {"All", "Only", "Older", "Newer", "Shorter", "Longer", "Size0", "NotSize0", "EightDot3"};
 const char* const kSides[] = {"1", "2", "B"};
 const char* const kPaired[] = {"Matches",      "Mismatches",     "SameLength",    "DifferentLength",
@@ -151,9 +152,25 @@ protected:
         if (w.Chance(25)) args.push_back("/q");
         if (w.Chance(15)) args.push_back("/t");
         if (w.Chance(10)) args.push_back("/ctrlz");
+        if (w.Chance(20)) args.push_back("/v:v");
+        if (w.Chance(20)) args.push_back("/force");
         return args;
     }
 };
+
+// The runs' date and time (in the names of kept and conflicting files) as
+// "<T>", and the two-way records (which name their run) left out.
+std::string Timeless(const std::string& text) {
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t end; start < text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.find(".twinfold-twoway") == std::string::npos) out += line + "\n";
+    }
+    return std::regex_replace(out, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}"), "<T>");
+}
 
 // Natively 200 combinations over the ten cases; under Wine, where each run
 // takes longer, 40.
@@ -180,9 +197,9 @@ TEST_P(Differential, OneThreadAndEightGiveTheSameLinesCodesAndTrees) {
         };
         const auto one = Run(with("/j1"), {}, "a");
         const auto many = Run(with("/j8"), {}, "b");
-        ASSERT_EQ(many.output, one.output);
+        ASSERT_EQ(Timeless(many.output), Timeless(one.output));
         ASSERT_EQ(many.exitCode, one.exitCode);
-        ASSERT_EQ(Tree("b"), Tree("a"));
+        ASSERT_EQ(Timeless(Tree("b")), Timeless(Tree("a")));
         ASSERT_EQ(Links("b"), Links("a"));
     }
 }

@@ -19,6 +19,8 @@ struct RunOptions {
     bool DryRun = false;       // "/n": print what would be done, change nothing
     bool Summary = false;      // "/s": the summary line at the end
     unsigned Retries = 0;      // "/w#": retries of an operation whose error may pass
+    bool Force = false;        // "/force": a mirror deletes past its guard
+    std::string Versions;      // "/v:<folder>": where replaced and deleted files go
 };
 
 // The one record of the run.

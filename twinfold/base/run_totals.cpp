@@ -30,6 +30,8 @@ std::uint64_t BytesCopiedSoFar() { return Count(bytesCopied); }
 
 std::uint64_t FilesCopiedSoFar() { return Count(files[static_cast<int>(FileDone::Copied)]); }
 
+std::uint64_t ErrorLinesSoFar() { return Count(troubleLines[static_cast<int>(TroubleLine::Error)]); }
+
 double SecondsSoFar() { return std::chrono::duration<double>(Clock::now() - processStart).count(); }
 
 std::string SummaryText() {

@@ -18,6 +18,7 @@ void CountTroubleLine(TroubleLine kind);
 
 std::uint64_t BytesCopiedSoFar();
 std::uint64_t FilesCopiedSoFar();
+std::uint64_t ErrorLinesSoFar();
 double SecondsSoFar();
 
 // "Summary: files copied 3, moved 0, deleted 1, compared 2; bytes copied

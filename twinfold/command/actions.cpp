@@ -7,6 +7,7 @@
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/command/markers.h"
 #include "twinfold/command/mirror.h"
+#include "twinfold/command/two_way.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/mark.h"
 #include "twinfold/lists/spellings.h"
@@ -45,6 +46,10 @@ void ImplementAction(const std::string& w, FileList& list1, FileList& list2) {
     }
     if (const int target = MirrorTarget(w)) {
         Mirror(target, list1, list2);
+        return;
+    }
+    if (IsTwoWay(w)) {
+        TwoWay(list1, list2);
         return;
     }
     const char suffix = w.empty() ? '\0' : w.back();

@@ -19,15 +19,19 @@
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/command/actions.h"
+#include "twinfold/command/deletion_guard.h"
 #include "twinfold/command/help.h"
 #include "twinfold/command/invocation.h"
 #include "twinfold/command/markers.h"
+#include "twinfold/command/mirror.h"
 #include "twinfold/command/read_ahead.h"
 #include "twinfold/command/recursion.h"
+#include "twinfold/command/two_way.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
-#include "twinfold/lists/retry.h"
 #include "twinfold/lists/pair_names.h"
+#include "twinfold/lists/retry.h"
+#include "twinfold/lists/versions.h"
 
 void CompleteDriveOnly(std::string& text, plat::PathStyle style) {
     if (text.size() == 2 && plat::DrivePrefixLength(text, style) == 2) text += '.';
@@ -46,17 +50,44 @@ std::string CompleteSide2(const std::string& t2, const std::string& side1Name, b
 
 namespace {
 
-void RunTopLevelPair(const DirPair& pair) {
+// The side texts of a top-level pair, or the halt it leads to.
+struct TopLevelSides {
+    GuardedPair sides;
+    const char* halt = nullptr;
+};
+
+TopLevelSides SidesOf(const DirPair& pair) {
     std::string t1 = pair.Dir1Str;
     std::string t2 = pair.Dir2Str;
     CompleteDriveOnly(t1);
     CompleteDriveOnly(t2);
     const MaskPath side1 = SplitMaskPath(t1);
-    if (!IsaDir(pair.Dir2Str)) RunAbort("Second parameter must be a directory.");
+    if (!IsaDir(pair.Dir2Str)) return {{}, "Second parameter must be a directory."};
     if (SameDirectoryText(side1.Directory, t2) || plat::SameDirectory(AsDirectory(side1.Directory), t2))
-        RunAbort("Twinfold must operate on two different directories.");
-    UsePairNames(NamesOfPair(AsDirectory(IsaDir(t1) ? t1 : side1.Directory), t2));
-    ProcessPair(t1, CompleteSide2(t2, side1.Mask, IsaDir(t1)), nullptr);
+        return {{}, "Twinfold must operate on two different directories."};
+    const NameRule names = NamesOfPair(AsDirectory(IsaDir(t1) ? t1 : side1.Directory), t2);
+    return {{t1, CompleteSide2(t2, side1.Mask, IsaDir(t1)), names}, nullptr};
+}
+
+void RunTopLevelPair(const DirPair& pair) {
+    const TopLevelSides top = SidesOf(pair);
+    if (top.halt) RunAbort(top.halt);
+    UsePairNames(top.sides.Names);
+    ProcessPair(top.sides.T1, top.sides.T2, nullptr);
+}
+
+// A mirror counts its deletions over the pairs it reaches before it changes
+// anything.
+void GuardMirror() {
+    const int target = MirrorTarget(Plan().Action);
+    if (!target && !IsTwoWay(Plan().Action)) return;
+    std::vector<GuardedPair> pairs;
+    for (const auto& pair : Plan().Pairs) {
+        const TopLevelSides top = SidesOf(pair);
+        if (top.halt) break;
+        pairs.push_back(top.sides);
+    }
+    GuardDeletions(target, pairs);
 }
 
 // On a network file system every call waits for its round trip, so the
@@ -134,12 +165,16 @@ int TwinfoldMain(int argc, char** argv) {
     else
         ReadDirectArgs(args);
     StartProgress();
+    if (!Options().Versions.empty()) PrepareVersions(Options().Versions);
     const unsigned workers = WorkerCount();
     ShowWorkerCount(workers);
     StartWorkers(workers);
     CompareAheadFor(PairsComparedBy(Plan().Modifiers));
+    GuardMirror();
+    if (KeepsVersions() && !MakeVersionsFolder()) RunAbort2("Could not create directory ", Options().Versions);
     for (const auto& pair : Plan().Pairs) {
         RunTopLevelPair(pair);
+        EndTwoWay();
         // The next pair may reach the same files under other names (a link,
         // a path through ".."), which no declared effect shows: it starts
         // once this one's work has ended.

@@ -81,10 +81,16 @@ void Mirror(int target, FileList& list1, FileList& list2) {
     ActOf("Delete", other, source);
 }
 
+bool MirrorTakesPair(int target, const FileList& list1, const FileList& list2, FoundOn found) {
+    const FileList& source = target == 2 ? list1 : list2;
+    const FileList& other = target == 2 ? list2 : list1;
+    return source.ReadResult != ListRead::Missing || found == FoundOn::Neither || !IsLeftOut(other.MyPath);
+}
+
 bool PrepareMirrorPair(int target, const FileList& list1, const FileList& list2, FoundOn found) {
     const FileList& source = target == 2 ? list1 : list2;
     const FileList& other = target == 2 ? list2 : list1;
-    if (source.ReadResult == ListRead::Missing) return found == FoundOn::Neither || !IsLeftOut(other.MyPath);
+    if (source.ReadResult == ListRead::Missing) return MirrorTakesPair(target, list1, list2, found);
     // Under masks that leave names out, a directory is made only by a copy into it.
     const bool everyName = source.MyFiles == "*.*" || source.MyFiles == "*";
     if (other.ReadResult == ListRead::Missing && everyName) MakeTargetDir(other);

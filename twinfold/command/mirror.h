@@ -20,6 +20,9 @@ class FileList;
 int MirrorTarget(const std::string& action);
 // The marks and actions of one pair; the walk then scans both sides.
 void Mirror(int target, FileList& list1, FileList& list2);
+// Whether the walk takes the pair: a target directory that the source lacks
+// and that the lists leave out (hidden or system) is left alone.
+bool MirrorTakesPair(int target, const FileList& list1, const FileList& list2, FoundOn found);
 // Before a pair acts: false when it is to be left alone. A target directory
 // that the source has and the target lacks is made first.
 bool PrepareMirrorPair(int target, const FileList& list1, const FileList& list2, FoundOn found);

@@ -18,6 +18,7 @@
 #include "twinfold/command/markers.h"
 #include "twinfold/command/mirror.h"
 #include "twinfold/command/read_ahead.h"
+#include "twinfold/command/two_way.h"
 #include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/disk_file_ops.h"
 #include "twinfold/lists/dry_run.h"
@@ -25,6 +26,7 @@
 #include "twinfold/lists/list_paths.h"
 #include "twinfold/lists/pair_names.h"
 #include "twinfold/lists/spellings.h"
+#include "twinfold/lists/versions.h"
 
 namespace {
 
@@ -112,6 +114,7 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
     if (found == FoundOn::Neither) {
         WarnOfMissingSide(*list1);
         WarnOfMissingSide(*list2);
+        SetVersionSides(list1->MyPath, list2->MyPath);
     }
     const bool readable1 = MayActOn(*list1, MissingIsEmpty(1, found));
     const bool readable2 = MayActOn(*list2, MissingIsEmpty(2, found));
@@ -120,6 +123,8 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
     list2->WarnOfUnreadableNames();
     const int mirror = MirrorTarget(plan.Action);
     if (mirror && !PrepareMirrorPair(mirror, *list1, *list2, found)) return;
+    const bool twoWay = IsTwoWay(plan.Action);
+    if (twoWay && found == FoundOn::Neither) StartTwoWay(*list1, *list2);
     if (Options().Recurse) ReadFirstChildrenAhead(*list1, *list2, ChildFileSet(t1, *list1));
     if (plan.NModifiers() == 0) {
         list1->SetAllMarks(0);
@@ -153,7 +158,8 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
         // of this pair: the other side's scan would take its pairs for done.
         if (!RecurseSubdirs(*list1, *list1, *list2, childFiles, *top)) return;
         if (EqualsEither(plan.Action, "Del1", "DelB") ||
-            (mirror == 1 && RemovesMirroredDir(mirror, *list1, *list2, found)))
+            (mirror == 1 && RemovesMirroredDir(mirror, *list1, *list2, found)) ||
+            (twoWay && TwoWayRemovesDir(1, *list1, *list2, found)))
             RemoveSideDir(*list1);
     }
     if (sides == '2' || sides == 'B' || sides == 'b') {
@@ -161,7 +167,8 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
         if (RecurseSubdirs(*list2, *list1, *list2, childFiles, *top,
                            side1Scanned ? CommonSubdirs::Skip : CommonSubdirs::Process) &&
             (EqualsEither(plan.Action, "Del2", "DelB") ||
-             (mirror == 2 && RemovesMirroredDir(mirror, *list1, *list2, found))))
+             (mirror == 2 && RemovesMirroredDir(mirror, *list1, *list2, found)) ||
+             (twoWay && TwoWayRemovesDir(2, *list1, *list2, found))))
             RemoveSideDir(*list2);
     }
 }
@@ -204,7 +211,7 @@ std::optional<Subdirs> SubdirsOf(const FileList& scan, const FileList& list1, Co
     plat::DirSearch search(scan.MyPath + "*");
     plat::DirEntry entry;
     while (search.Next(entry))
-        if (IsWalkable(entry)) {
+        if (IsWalkable(entry) && !IsVersionsFolder(scan.MyPath, entry)) {
             again.names.push_back(entry.name);
             again.ids.push_back(entry.identity);
         }

@@ -156,6 +156,10 @@ bool ParseSwitch(const std::string& arg) {
         o.Summary = true;
     } else if (StartsNoCase(arg, "/w")) {
         o.Retries = CountOf(RetryText(arg));
+    } else if (EqualNoCase(arg, "/force")) {
+        o.Force = true;
+    } else if (StartsNoCase(arg, "/v:") && arg.size() > 3) {
+        o.Versions = arg.substr(3);
     } else {
         return false;
     }

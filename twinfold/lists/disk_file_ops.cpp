@@ -24,6 +24,7 @@
 #include "twinfold/lists/dry_run.h"
 #include "twinfold/lists/list_paths.h"
 #include "twinfold/lists/retry.h"
+#include "twinfold/lists/versions.h"
 
 namespace {
 
@@ -282,9 +283,17 @@ CopyTarget NewTarget(const std::string& targetDir, const std::string& name) {
     return CopyTarget{targetDir, name, std::nullopt};
 }
 
-void DiskFileDelete(const std::string& dir, const std::string& name) {
+void DiskFileDelete(const std::string& dir, const std::string& name, KeepsVersion keep) {
     const std::string source = dir + name;
     WaitForEffects(Effects{{}, {PathKey(source)}, {}, {}}, Removes::Yes);
+    if (keep == KeepsVersion::Yes && KeepsVersions()) {
+        // Kept, the file is gone from its place.
+        if (!KeepVersion(source)) return;
+        if (!Options().Quiet) PrintInOrder("Deleting " + source + "\n");
+        NoteFileDone(FileDone::Deleted);
+        if (Options().DryRun) NoteGoneInDryRun(source);
+        return;
+    }
     if (!Options().Quiet) PrintInOrder("Deleting " + source + "\n");
     // A dry run counts what it would have done, as it prints it.
     if (Options().DryRun) {
@@ -387,10 +396,15 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
         HandOut(work, CopyEffects(p), DirectoryKey(to.dir));
 }
 
-void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& to) {
+void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& listedTo) {
     const std::string source = dir + name;
-    const std::string target = to.dir + to.name;
+    const std::string target = listedTo.dir + listedTo.name;
     WaitForEffects(Effects{{}, {PathKey(source), PathKey(target)}, {}, {}}, Removes::Yes);
+    CopyTarget to = listedTo;
+    if (to.listed && KeepsVersions()) {
+        if (!KeepVersion(target)) return;
+        if (!Options().DryRun) to.listed.reset();
+    }
     if (!Options().Quiet) PrintInOrder("Moving " + source + " to " + target + "\n");
     if (Options().DryRun) {
         if (MoveFailsInDryRun(to.dir, target, to.listed.has_value())) RunAbort2("Error Moveing file ", source);

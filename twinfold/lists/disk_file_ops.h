@@ -9,8 +9,11 @@
 
 #include "platform/file_system.h"
 
-// Halts with "Error deleting file " when the file cannot be deleted.
-void DiskFileDelete(const std::string& dir, const std::string& name);
+// Halts with "Error deleting file " when the file cannot be deleted. With a
+// versions folder the file goes there instead (versions.h), unless it is the
+// source of a move, copied already.
+enum class KeepsVersion { Yes, No };
+void DiskFileDelete(const std::string& dir, const std::string& name, KeepsVersion keep = KeepsVersion::Yes);
 // Where a copy or move goes: the target directory, the name there (a
 // partner's own spelling where names ignore case), and the file listed under
 // it, if any; without one the target is created and never replaces a file.
@@ -54,7 +57,8 @@ public:
 void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const CopyTarget& target,
                          TargetDirState state, std::uint64_t size, std::function<void(bool)> done,
                          const HeldDirs& held = {});
-// Halts with "Error Moveing file " when the move fails.
+// Halts with "Error Moveing file " when the move fails. A listed target is
+// first kept in the versions folder, if any.
 void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& target);
 // 0 when it created the directory, or a missing ancestor and then tried the
 // directory again, or found it there (no line then); -1 when no level could

@@ -16,6 +16,7 @@
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/list_paths.h"
+#include "twinfold/lists/versions.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ void Disk_FileList::DeleteEntries(DeleteScope scope) {
         if (scope == DeleteScope::CopiedOnly && !entry.Copied) continue;
         if (!entry.Marked || !seen.First(entry.Name)) continue;
         if (scope == DeleteScope::Marked && !MayTouch(*this, entry)) continue;
-        if (ShouldAct(*this, "Delete", i)) DiskFileDelete(MyPath, entry.Name);
+        if (ShouldAct(*this, "Delete", i))
+            DiskFileDelete(MyPath, entry.Name, scope == DeleteScope::Marked ? KeepsVersion::Yes : KeepsVersion::No);
     }
 }
 
@@ -128,6 +130,12 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
         reachAsked = true;
         CopyTarget target = TargetOf(*this, entry, targetDir);
         target.flush = flush;
+        // The file replaced goes to the versions folder first; the copy then
+        // makes a new one.
+        if (target.listed && KeepsVersions()) {
+            if (!KeepVersion(target.dir + target.name)) continue;
+            if (!Options().DryRun) target.listed.reset();
+        }
         // Without workers each copy ends within the call.
         FileInf* keep = flags == CopiedFlags::Kept || !Workers() ? &entry : nullptr;
         const auto size = static_cast<std::uint64_t>(entry.Size);

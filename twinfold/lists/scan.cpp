@@ -17,6 +17,8 @@
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/file_list.h"
 #include "twinfold/lists/list_paths.h"
+#include "twinfold/lists/sync_record.h"
+#include "twinfold/lists/versions.h"
 
 namespace {
 
@@ -81,14 +83,14 @@ bool TakeEntries(plat::DirSearch& search, plat::DirEntry& entry, bool pending, b
             continue;
         }
         if (IsListed(entry)) {
-            if (excluded || IsRunLog(list.MyPath, entry)) continue;
+            if (excluded || IsRunLog(list.MyPath, entry) || IsSyncRecordName(entry.name)) continue;
             if (entry.linkIdentity.Known()) list.LinkIds[list.Files.size()] = entry.linkIdentity;
             list.Files.push_back(EntryFrom(entry));
             list.HoldsLinks = list.HoldsLinks || entry.throughLink;
             continue;
         }
         literalDir = literalDir || ((entry.attributes & plat::AttrDirectory) && entry.name == literal);
-        if (noteSubdirs && IsWalkable(entry) && !excluded) {
+        if (noteSubdirs && IsWalkable(entry) && !excluded && !IsVersionsFolder(list.MyPath, entry)) {
             list.Subdirs.push_back(entry.name);
             list.SubdirIds.push_back(entry.identity);
         }

@@ -1,0 +1,218 @@
+#include "twinfold/command/deletion_guard.h"
+
+#include <memory>
+#include <optional>
+
+#include "platform/dir_search.h"
+#include "platform/file_system.h"
+#include "twinfold/base/halt.h"
+#include "twinfold/base/run_options.h"
+#include "twinfold/command/actions.h"
+#include "twinfold/command/invocation.h"
+#include "twinfold/command/mirror.h"
+#include "twinfold/command/read_ahead.h"
+#include "twinfold/command/recursion.h"
+#include "twinfold/command/two_way.h"
+#include "twinfold/lists/pair_names.h"
+#include "twinfold/lists/file_list.h"
+#include "twinfold/lists/list_paths.h"
+#include "twinfold/lists/sync_record.h"
+#include "twinfold/lists/versions.h"
+
+namespace {
+
+constexpr std::size_t kReadAheadPairs = 8;
+
+// A pair counts where the walk would act on it (recursion.cpp's read checks).
+bool MayTake(const FileList& list, int side, FoundOn found) {
+    if (list.ReadResult == ListRead::Complete) return true;
+    if (list.ReadResult != ListRead::Missing) return false;
+    if (found == FoundOn::Neither) return MissingSideIsEmpty(Plan().Action, side);
+    return found != (side == 1 ? FoundOn::Side1 : FoundOn::Side2);
+}
+
+struct Names {
+    std::vector<std::string> names;
+    std::vector<plat::FileIdentity> ids;
+};
+
+// The subdirectories the walk would take from a list; nothing when they
+// could not be read (the walk then ends there).
+std::optional<Names> SubdirsOf(const FileList& list) {
+    Names n;
+    if (list.SubdirsSeen) {
+        n.names = list.Subdirs;
+        n.ids = list.SubdirIds;
+    } else {
+        plat::DirSearch search(list.MyPath + "*");
+        plat::DirEntry entry;
+        while (search.Next(entry))
+            if ((entry.attributes & plat::AttrDirectory) && !(entry.attributes & plat::AttrReparse) &&
+                entry.name != "." && entry.name != ".." && !IsVersionsFolder(list.MyPath, entry)) {
+                n.names.push_back(entry.name);
+                n.ids.push_back(entry.identity);
+            }
+        const plat::SearchEnd end = search.End();
+        if (end != plat::SearchEnd::Complete &&
+            !(end == plat::SearchEnd::Missing && list.ReadResult == ListRead::Missing))
+            return std::nullopt;
+    }
+    for (std::size_t i = n.names.size(); i-- > 0;)
+        if (SkipsSubdir(n.names[i])) {
+            n.names.erase(n.names.begin() + static_cast<long>(i));
+            n.ids.erase(n.ids.begin() + static_cast<long>(i));
+        }
+    return n;
+}
+
+bool Holds(const Names& n, const std::string& name, NameRule rule) {
+    for (const auto& have : n.names)
+        if (SameName(have, name, rule)) return true;
+    return false;
+}
+
+// What one side holds in the pairs the walk takes, and would lose.
+struct SideCount {
+    long Entries = 0;  // files and, under "/r", subdirectories
+    long Files = 0;
+    long Deletions = 0;
+};
+
+class Survey {
+public:
+    // target: the mirror's target side, or 0 for the two-way sync.
+    explicit Survey(int target) : target_(target) {}
+
+    void Pair(const std::string& t1, const std::string& t2, FoundOn found) {
+        ReadSideAhead(t2);
+        auto list1 = TakeList(t1);
+        auto list2 = TakeList(t2);
+        if (!MayTake(*list1, 1, found) || !MayTake(*list2, 2, found)) return;
+        if (target_ && !MirrorTakesPair(target_, *list1, *list2, found)) return;
+        if (found == FoundOn::Neither) {
+            Dir1 = list1->MyPath;
+            Dir2 = list2->MyPath;
+            top_.emplace(TopLevelDirs{plat::DirectoryIdentity(AsDirectory(list1->MyPath)),
+                                      plat::DirectoryIdentity(AsDirectory(list2->MyPath))});
+            if (!target_) hasRecord_ = ReadSharedRecord(Dir1, Dir2, record_);
+        }
+        if (target_) {
+            FileList& source = target_ == 2 ? *list1 : *list2;
+            FileList& other = target_ == 2 ? *list2 : *list1;
+            other.SetAllMarks(0);
+            other.Mark(Only, source, PartnerToo::No);
+            for (const FileInf& f : other.Files) Sides[target_ - 1].Deletions += f.Marked ? 1 : 0;
+        } else if (hasRecord_) {
+            const TwoWayDeletions d = CountTwoWayDeletions(*list1, *list2, record_, PathBelow(list1->MyPath, Dir1));
+            Sides[0].Deletions += d.Side1;
+            Sides[1].Deletions += d.Side2;
+        }
+        Sides[0].Files += list1->NFiles();
+        Sides[0].Entries += list1->NFiles();
+        Sides[1].Files += list2->NFiles();
+        Sides[1].Entries += list2->NFiles();
+        if (Options().Recurse) Below(t1, *list1, *list2);
+    }
+
+    SideCount Sides[2];
+    std::string Dir1, Dir2;
+
+private:
+    void Below(const std::string& t1, FileList& list1, FileList& list2) {
+        const std::string childFiles = ChildFileSet(t1, list1);
+        list1.ReleaseEntries();
+        list2.ReleaseEntries();
+        const auto names1 = SubdirsOf(list1);
+        if (!names1) return;
+        Sides[0].Entries += static_cast<long>(names1->names.size());
+        Side(list1, list2, *names1, nullptr, childFiles);
+        const auto names2 = SubdirsOf(list2);
+        if (!names2) return;
+        Sides[1].Entries += static_cast<long>(names2->names.size());
+        Side(list2, list1, *names2, &*names1, childFiles);
+    }
+    // The subdirectory pairs found by one side's scan; those of side 1 come
+    // first, and side 2's scan leaves them out.
+    void Side(const FileList& scan, const FileList& other, const Names& names, const Names* side1Names,
+              const std::string& childFiles) {
+        const bool scansSide1 = side1Names == nullptr;
+        const FileList& list1 = scansSide1 ? scan : other;
+        const FileList& list2 = scansSide1 ? other : scan;
+        const plat::DirectoryIdentity& otherTop = scansSide1 ? top_->Side2 : top_->Side1;
+        struct Child {
+            std::string name, t1, t2;
+            plat::FileIdentity id;
+        };
+        std::vector<Child> children;
+        for (std::size_t i = 0; i < names.names.size(); ++i) {
+            const std::string& name = names.names[i];
+            if (side1Names && Holds(*side1Names, name, list1.Names)) continue;
+            children.push_back(Child{name, ChildSideText(list1.MyPath, name, childFiles),
+                                     ChildSideText(list2.MyPath, name, childFiles), names.ids[i]});
+        }
+        // The lists are read ahead by the workers as the walk has them read.
+        const int chainFrom = scansSide1 ? 1 : 0;
+        const auto IndexOf = [scansSide1](std::size_t k) {
+            return static_cast<std::uint32_t>(k) + (scansSide1 ? 0u : (1u << 31));
+        };
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            for (std::size_t k = i; k < children.size() && k <= i + kReadAheadPairs; ++k)
+                ReadPairAhead(children[k].t1, children[k].t2, childFiles, chainFrom, IndexOf(k));
+            const Child& c = children[i];
+            // A directory link on the other side is never walked, nor a side
+            // nested in the other.
+            const auto attributes = plat::GetAttributes(other.MyPath + c.name);
+            if (otherTop.SameAs(scan.MyPath + c.name, c.id) || (attributes && (*attributes & plat::AttrReparse))) {
+                ForgetList(c.t1);
+                ForgetList(c.t2);
+                continue;
+            }
+            const WalkStep step(IndexOf(i));
+            Pair(c.t1, c.t2, scansSide1 ? FoundOn::Side1 : FoundOn::Side2);
+        }
+        ForgetUnder(list1.MyPath);
+        ForgetUnder(list2.MyPath);
+    }
+
+    int target_;
+    std::optional<TopLevelDirs> top_;
+    bool hasRecord_ = false;
+    SyncRecord record_;
+};
+
+DeletionCount Against(const SideCount& source, const SideCount& target) {
+    return DeletionCount{source.Entries, target.Files, target.Deletions};
+}
+
+std::string Files(long n) { return std::to_string(n) + (n == 1 ? " file" : " files"); }
+
+}  // namespace
+
+std::string GuardMessage(const std::string& action, const std::string& sourceDir, const std::string& targetDir,
+                         const DeletionCount& count) {
+    const std::string go = "; /force lets it go ahead.";
+    const std::string some = count.Deletions == count.TargetFiles
+                                 ? "the " + Files(count.Deletions)
+                                 : std::to_string(count.Deletions) + " of the " + Files(count.TargetFiles);
+    if (count.Deletions > 0 && count.SourceEntries == 0)
+        return action + " found nothing in " + sourceDir + " and would delete " + some + " of " + targetDir + go;
+    if (count.Deletions > 10 && count.Deletions * 2 > count.TargetFiles)
+        return action + " would delete " + some + " of " + targetDir + go;
+    return {};
+}
+
+void GuardDeletions(int target, const std::vector<GuardedPair>& pairs) {
+    if (Options().Force) return;
+    for (const GuardedPair& pair : pairs) {
+        UsePairNames(pair.Names);
+        Survey survey(target);
+        survey.Pair(pair.T1, pair.T2, FoundOn::Neither);
+        DropReadAhead();
+        const std::string& action = Plan().Action;
+        const SideCount* s = survey.Sides;
+        std::string message;
+        if (target != 1) message = GuardMessage(action, survey.Dir1, survey.Dir2, Against(s[0], s[1]));
+        if (message.empty() && target != 2) message = GuardMessage(action, survey.Dir2, survey.Dir1, Against(s[1], s[0]));
+        if (!message.empty()) RunAbort(message);
+    }
+}

@@ -1,0 +1,91 @@
+#include "twinfold/lists/sync_record.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/error.h"
+#include "platform/file_io.h"
+#include "twinfold/lists/name_key.h"
+
+namespace {
+
+const char* const kFormat = "Twinfold two-way record 1";
+
+bool ReadWhole(const std::string& path, std::string& text) {
+    plat::File file;
+    if (!file.Open(path, plat::File::Mode::Read)) return false;
+    char buf[65536];
+    for (;;) {
+        const long long n = file.Read(buf, sizeof buf);
+        if (n < 0) return false;
+        if (n == 0) return true;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+// "<number> " at pos, moving pos past it.
+bool ReadNumber(const std::string& line, std::size_t& pos, std::int64_t& value) {
+    const std::size_t space = line.find(' ', pos);
+    if (space == std::string::npos || space == pos) return false;
+    char* end = nullptr;
+    const std::string digits = line.substr(pos, space - pos);
+    value = std::strtoll(digits.c_str(), &end, 10);
+    if (*end != '\0') return false;
+    pos = space + 1;
+    return true;
+}
+
+}  // namespace
+
+bool IsSyncRecordName(const std::string& name) { return SameName(name, kSyncRecordName, NativeNameRule()); }
+
+std::string RecordText(const SyncRecord& record) {
+    std::vector<const std::pair<const std::string, RecordEntry>*> sorted;
+    sorted.reserve(record.Files.size());
+    for (const auto& f : record.Files) sorted.push_back(&f);
+    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    std::string text = std::string(kFormat) + "\n" + record.Run + "\n";
+    for (const auto* f : sorted)
+        text += std::to_string(f->second.Size) + " " + std::to_string(f->second.Ticks) + " " + f->first + "\n";
+    return text;
+}
+
+bool ParseRecord(const std::string& text, SyncRecord& record) {
+    record = SyncRecord{};
+    std::size_t start = 0;
+    int lineNo = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) return false;  // a record always ends its last line
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNo;
+        if (lineNo == 1) {
+            if (line != kFormat) return false;
+            continue;
+        }
+        if (lineNo == 2) {
+            record.Run = line;
+            continue;
+        }
+        std::size_t pos = 0;
+        RecordEntry e;
+        if (!ReadNumber(line, pos, e.Size) || !ReadNumber(line, pos, e.Ticks) || pos >= line.size()) return false;
+        record.Files[line.substr(pos)] = e;
+    }
+    return lineNo >= 2;
+}
+
+RecordRead ReadSyncRecord(const std::string& dir, SyncRecord& record) {
+    std::string text;
+    if (!ReadWhole(dir + kSyncRecordName, text)) {
+        const unsigned e = plat::LastError();
+        return e == plat::err::FileNotFound ? RecordRead::Absent : RecordRead::Unreadable;
+    }
+    return ParseRecord(text, record) ? RecordRead::Read : RecordRead::Unreadable;
+}
+
+bool WriteSyncRecord(const std::string& dir, const SyncRecord& record) {
+    return plat::ReplaceFileContents(dir + kSyncRecordName, RecordText(record));
+}

@@ -75,8 +75,8 @@ char ActionSides(const std::string& w) {
     if (EqualsEither(w, "Update1", "Up1")) return '2';
     if (EqualsEither(w, "Update2", "Up2")) return '1';
     if (EqualsAnyOf5(w, "UpdateB", "Synchronize", "Synch", "Sync", "Syn")) return 'B';
-    // Each side of a mirror holds what the other lacks.
-    if (MirrorTarget(w)) return 'B';
+    // Each side of a mirror or a two-way sync may hold what the other lacks.
+    if (MirrorTarget(w) || IsTwoWay(w)) return 'B';
     const char suffix = w.empty() ? '\0' : w.back();
     return std::string_view("12Bb").find(suffix) != std::string_view::npos ? suffix : '\0';
 }

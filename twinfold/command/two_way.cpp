@@ -392,8 +392,6 @@ void StartTwoWay(const FileList& top1, const FileList& top2) {
 
 void TwoWay(FileList& list1, FileList& list2) {
     PairSync(list1, list2).Run();
-    // Each side may hold what the other lacks: the walk takes both.
-    ActionSuffix = 'B';
 }
 
 bool TwoWayRemovesDir(int side, const FileList& list1, const FileList& list2, FoundOn found) {

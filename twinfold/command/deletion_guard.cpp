@@ -87,6 +87,7 @@ public:
         ReadSideAhead(t2);
         auto list1 = TakeList(t1);
         auto list2 = TakeList(t2);
+        list1->Counting = list2->Counting = true;
         if (!MayTake(*list1, 1, found) || !MayTake(*list2, 2, found)) return;
         if (target_ && !MirrorTakesPair(target_, *list1, *list2, found)) return;
         if (found == FoundOn::Neither) {

@@ -115,6 +115,9 @@ public:
     // Some file of the list is reached through a link: its data may be a
     // file that the run writes under another name.
     bool HoldsLinks = false;
+    // A list read only to be counted before the run changes anything (the
+    // guard on deletions): its pairing warns of nothing, the walk will.
+    bool Counting = false;
     // The links themselves, by entry index: a copy over such a name replaces
     // the link while it is the one listed.
     std::unordered_map<std::size_t, plat::LinkIdentity> LinkIds;

@@ -142,7 +142,7 @@ void LeaveAlone(FileList& list, const std::vector<int>& entries) {
     for (int k : entries) {
         FileInf& f = list.Files[static_cast<std::size_t>(k)];
         if (!first) first = &f;
-        else if (f.Name != first->Name)
+        else if (f.Name != first->Name && !list.Counting)
             RunWarning(list.MyPath + first->Name + " and " + list.MyPath + f.Name +
                        " differ only in letter case; left alone");
         f.LeftAlone = true;

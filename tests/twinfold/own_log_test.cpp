@@ -3,6 +3,7 @@
 // file, halts the run before anything is done.
 #include <filesystem>
 
+#include "tests/support/terminal.h"
 #include "tests/support/unusual_trees.h"
 #include "tests/twinfold/twinfold_case.h"
 
@@ -131,6 +132,12 @@ TEST_F(OwnLog, ALogThatIsNoRegularFileOrIsTheControlFileHaltsAtOnce) {
         EXPECT_EQ(Tree("two"), was2);
         EXPECT_EQ(ts::ReadFile(P("pairs.txt")), control);
     }
+    if (!ts::HasPseudoTerminals()) return;
+    // The log is not open: a console's standard error alone tells why.
+    const auto t = ts::RunOnTerminal(ts::ProgramPath("TWINFOLD_EXE"), {Rel("one/"), "two", "Mirror2", "/log:pipe"},
+                                     dir_.Path(), ts::OnTerminal::ErrorOnly);
+    EXPECT_EQ(t.piped, Out(Halt("Could not open log file pipe.")));
+    EXPECT_EQ(ts::Screen(t.terminal), std::vector<std::string>{"  Reason: not a regular file (error 1)"});
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ int FlagsOf(File::Mode mode) {
 posix::Fd OpenAt(int dir, const char* leaf, const std::string& path, File::Mode mode) {
     posix::Fd fd(openat(dir, leaf, FlagsOf(mode), 0666));
     if (!fd.valid()) {
-        posix::CaptureErrno(path);
+        // A pipe that no one reads, opened without waiting for a reader.
+        if (errno == ENXIO && mode == File::Mode::AppendRegular) SetError(err::InvalidFunction);
+        else posix::CaptureErrno(path);
         return fd;
     }
     // A directory cannot be opened as a file on Windows either.

@@ -3,6 +3,7 @@
 // file, halts the run before anything is done.
 #include <filesystem>
 
+#include "tests/support/terminal.h"
 #include "tests/support/unusual_trees.h"
 #include "tests/twinfold/twinfold_case.h"
 
@@ -79,6 +80,21 @@ TEST_F(OwnLog, AFileNamedLikeTheLogElsewhereIsHandledAsAnyFile) {
     EXPECT_EQ(Tree("two"), Tree("one"));
 }
 
+// Another name of the log's file (a hard link) in side 2 is the log all the
+// same: where the search tells each entry's identity, it is known by that.
+TEST_F(OwnLog, TheLogUnderAnotherNameInASideIsLeftAlone) {
+    if (!ts::SearchTellsIdentity()) GTEST_SKIP() << "the search tells no identity; names pick the entries asked about";
+    ts::WriteFile(P("run.log"), "");
+    std::filesystem::create_hard_link(ts::FsPath(P("run.log")), ts::FsPath(P("two/b/other.txt")));
+    const auto r = Run({Rel("one/"), "two", "Mirror2", "/r", "/log:run.log"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("other.txt"), std::string::npos) << r.output;
+    EXPECT_EQ(ts::ReadFile(P("two/b/other.txt")), ts::ReadFile(P("run.log")));
+    ExpectLogOfRun("run.log", r);
+    std::filesystem::remove(ts::FsPath(P("two/b/other.txt")));
+    EXPECT_EQ(Tree("two"), Tree("one"));
+}
+
 TEST_F(OwnLog, AListingNeverShowsTheLog) {
     File("two/b/c/run.log", "");
     const auto r = Run({Rel("one/"), "two", "ListB", "AllB", "/r", "/log:" + Rel("two/b/c/run.log")});
@@ -116,6 +132,12 @@ TEST_F(OwnLog, ALogThatIsNoRegularFileOrIsTheControlFileHaltsAtOnce) {
         EXPECT_EQ(Tree("two"), was2);
         EXPECT_EQ(ts::ReadFile(P("pairs.txt")), control);
     }
+    if (!ts::HasPseudoTerminals()) return;
+    // The log is not open: a console's standard error alone tells why.
+    const auto t = ts::RunOnTerminal(ts::ProgramPath("TWINFOLD_EXE"), {Rel("one/"), "two", "Mirror2", "/log:pipe"},
+                                     dir_.Path(), ts::OnTerminal::ErrorOnly);
+    EXPECT_EQ(t.piped, Out(Halt("Could not open log file pipe.")));
+    EXPECT_EQ(ts::Screen(t.terminal), std::vector<std::string>{"  Reason: not a regular file (error 1)"});
 }
 
 }  // namespace

@@ -41,16 +41,16 @@ bool IsControlFile(const std::string& name, const std::vector<std::string>& args
     return !args.empty() && args[0].rfind('@', 0) == 0 && plat::SameFile(args[0].substr(1), name);
 }
 
-// The log's own name as a search of its directory shows it (its long name
-// where it was given by a short one).
+// The log's own name as a search of its directory shows it: its long name
+// where it was given by a short one (which always holds a "~"; a search may
+// read the whole directory, so only then).
 std::string LeafOf(const std::string& name) {
-    if (name.find_first_of("*?") == std::string::npos) {
-        plat::DirSearch search(name);
-        plat::DirEntry entry;
-        if (search.Next(entry)) return entry.name;
-    }
     const std::size_t sep = plat::LastSeparator(name);
-    return name.substr(sep == std::string::npos ? plat::DrivePrefixLength(name) : sep + 1);
+    const std::string leaf = name.substr(sep == std::string::npos ? plat::DrivePrefixLength(name) : sep + 1);
+    if (leaf.find('~') == std::string::npos || leaf.find_first_of("*?") != std::string::npos) return leaf;
+    plat::DirSearch search(name);
+    plat::DirEntry entry;
+    return search.Next(entry) ? entry.name : leaf;
 }
 
 }  // namespace

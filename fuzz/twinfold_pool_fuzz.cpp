@@ -52,12 +52,12 @@ bool Conflict(const Effects& a, const Effects& b) {
         for (const auto& w : b.writes) if (r == w) return true;
     for (const auto& l : a.lists)
         for (const auto& w : b.writes) if (Parent(w) == l) return true;
-    for (const auto& d : a.dirs) {
-        for (const auto* paths : {&b.reads, &b.writes, &b.lists, &b.dirs})
+    for (const auto& d : a.makesOrRemoves) {
+        for (const auto* paths : {&b.reads, &b.writes, &b.lists, &b.makesOrRemoves})
             for (const auto& p : *paths) if (Under(p, d) || Under(d, p)) return true;
         for (const auto& l : b.lists) if (Parent(d) == l) return true;
     }
-    for (const auto& d : b.dirs) {
+    for (const auto& d : b.makesOrRemoves) {
         for (const auto* paths : {&a.reads, &a.writes, &a.lists})
             for (const auto& p : *paths) if (Under(p, d)) return true;
         for (const auto& l : a.lists) if (Parent(d) == l) return true;
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         specs[i].effects.reads = Pick(t[0] & 15, kFiles);
         specs[i].effects.writes = Pick(t[1] & 15, kFiles);
         specs[i].effects.lists = Pick(t[2] & 15, kDirs);
-        specs[i].effects.dirs = Pick((t[2] >> 4) & 7, kDirs);
+        specs[i].effects.makesOrRemoves = Pick((t[2] >> 4) & 7, kDirs);
         specs[i].keeps = t[1] & 0x80;
     }
     std::mutex m;

@@ -27,9 +27,9 @@ bool AnyUnder(const std::vector<std::string>& paths, std::string_view dir) {
 // Whether something a task with effects e does touches the directory d that
 // an earlier task creates or removes.
 bool Touches(const Effects& e, const std::string& d) {
-    if (AnyUnder(e.reads, d) || AnyUnder(e.writes, d) || AnyUnder(e.lists, d) || AnyUnder(e.dirs, d)) return true;
+    if (AnyUnder(e.reads, d) || AnyUnder(e.writes, d) || AnyUnder(e.lists, d) || AnyUnder(e.makesOrRemoves, d)) return true;
     const std::string_view parent = ParentOf(d);
-    return std::any_of(e.dirs.begin(), e.dirs.end(), [&](const std::string& p) { return Under(d, p); }) ||
+    return std::any_of(e.makesOrRemoves.begin(), e.makesOrRemoves.end(), [&](const std::string& p) { return Under(d, p); }) ||
            std::any_of(e.lists.begin(), e.lists.end(), [&](const std::string& l) { return l == parent; });
 }
 
@@ -39,7 +39,7 @@ void Effects::Add(const Effects& more) {
     reads.insert(reads.end(), more.reads.begin(), more.reads.end());
     writes.insert(writes.end(), more.writes.begin(), more.writes.end());
     lists.insert(lists.end(), more.lists.begin(), more.lists.end());
-    dirs.insert(dirs.end(), more.dirs.begin(), more.dirs.end());
+    makesOrRemoves.insert(makesOrRemoves.end(), more.makesOrRemoves.begin(), more.makesOrRemoves.end());
 }
 
 void EffectIndex::Tasks::Push(std::uint64_t n) {
@@ -147,9 +147,9 @@ void EffectIndex::Conflicts(const Effects& e, Numbers& found) const {
         writerOf(at);
         if (at) at->writersIn.AppendTo(found);
     }
-    for (const std::string& d : e.dirs)
+    for (const std::string& d : e.makesOrRemoves)
         if (const Entry* parent = Find(HashOf(ParentOf(d)))) parent->listers.AppendTo(found);
-    if (!e.dirs.empty()) ConflictsBelow(e, found);
+    if (!e.makesOrRemoves.empty()) ConflictsBelow(e, found);
     for (const auto& [n, dirs] : dirOps_)
         if (std::any_of(dirs.begin(), dirs.end(), [&](const std::string& d) { return Touches(e, d); }))
             found.push_back(n);
@@ -158,7 +158,7 @@ void EffectIndex::Conflicts(const Effects& e, Numbers& found) const {
 // A directory made or removed: every recent task that works below it.
 void EffectIndex::ConflictsBelow(const Effects& e, Numbers& found) const {
     for (const auto& [n, task] : recent_)
-        for (const std::string& d : e.dirs)
+        for (const std::string& d : e.makesOrRemoves)
             if (AnyUnder(task.reads, d) || AnyUnder(task.writes, d) || AnyUnder(task.lists, d)) {
                 found.push_back(n);
                 break;
@@ -179,6 +179,6 @@ void EffectIndex::Add(std::uint64_t number, Effects e, std::uint64_t oldestUnfin
         Note(Place(HashOf(ParentOf(w))).writersIn, number);
     }
     for (const std::string& l : e.lists) Note(Place(HashOf(l)).listers, number);
-    if (!e.dirs.empty()) dirOps_.emplace_back(number, e.dirs);
+    if (!e.makesOrRemoves.empty()) dirOps_.emplace_back(number, e.makesOrRemoves);
     recent_.emplace_back(number, std::move(e));
 }

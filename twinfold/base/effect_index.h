@@ -28,11 +28,11 @@
 #include <vector>
 
 struct Effects {
-    std::vector<std::string> reads;   // files read
-    std::vector<std::string> writes;  // files created, replaced or removed
-    std::vector<std::string> lists;   // directories whose entries are read
-    std::vector<std::string> dirs;    // directories created or removed
-    bool Empty() const { return reads.empty() && writes.empty() && lists.empty() && dirs.empty(); }
+    std::vector<std::string> reads{};   // files read
+    std::vector<std::string> writes{};  // files created, replaced or removed
+    std::vector<std::string> lists{};   // directories whose entries are read
+    std::vector<std::string> makesOrRemoves{};  // directories created or removed
+    bool Empty() const { return reads.empty() && writes.empty() && lists.empty() && makesOrRemoves.empty(); }
     void Add(const Effects& more);
 };
 

@@ -43,13 +43,13 @@ std::vector<std::string> Parents(const std::vector<std::string>& paths) {
 bool MustWait(const Effects& a, const Effects& b) {
     if (Meets(a.writes, b.reads) || Meets(a.writes, b.writes) || Meets(a.reads, b.writes)) return true;
     if (Meets(Parents(a.writes), b.lists) || Meets(a.lists, Parents(b.writes)) || Meets(a.writes, b.lists)) return true;
-    for (const std::string& d : b.dirs)
+    for (const std::string& d : b.makesOrRemoves)
         if (AnyUnder(a.reads, d) || AnyUnder(a.writes, d) || AnyUnder(a.lists, d) ||
             std::find(a.lists.begin(), a.lists.end(), Parent(d)) != a.lists.end())
             return true;
-    for (const std::string& d : a.dirs) {
-        if (AnyUnder(b.reads, d) || AnyUnder(b.writes, d) || AnyUnder(b.lists, d) || AnyUnder(b.dirs, d)) return true;
-        for (const std::string& p : b.dirs)
+    for (const std::string& d : a.makesOrRemoves) {
+        if (AnyUnder(b.reads, d) || AnyUnder(b.writes, d) || AnyUnder(b.lists, d) || AnyUnder(b.makesOrRemoves, d)) return true;
+        for (const std::string& p : b.makesOrRemoves)
             if (Under(d, p)) return true;
         if (std::find(b.lists.begin(), b.lists.end(), Parent(d)) != b.lists.end()) return true;
     }
@@ -73,7 +73,7 @@ public:
         } else if (kind < 19) {
             e.writes.push_back(File());
         } else {
-            e.dirs.push_back(Dir());
+            e.makesOrRemoves.push_back(Dir());
         }
         return e;
     }
@@ -102,9 +102,9 @@ TEST(EffectIndex, NamesWhatConflictsAndForgetsTheEnded) {
         std::set<std::string> used;  // with their directories
         for (std::uint64_t n = 1; n <= 12000; ++n) {
             const Effects e = n % 2000 != 1 ? make.Next()
-                              : n % 4000 == 1 ? Effects{{"/t/h0/f0"}, {}, {}, {}}
-                                              : Effects{{}, {"/t/h1/f1"}, {}, {}};
-            for (const auto* paths : {&e.reads, &e.writes, &e.lists, &e.dirs})
+                              : n % 4000 == 1 ? Effects{.reads = {"/t/h0/f0"}}
+                                              : Effects{.writes = {"/t/h1/f1"}};
+            for (const auto* paths : {&e.reads, &e.writes, &e.lists, &e.makesOrRemoves})
                 for (const std::string& p : *paths) {
                     used.insert(p);
                     used.insert(Parent(p));

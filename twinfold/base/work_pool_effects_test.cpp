@@ -22,7 +22,7 @@ void AwaitEnd(WorkPool& pool, std::uint64_t number) {
     while (!pool.Ended(number)) std::this_thread::yield();
 }
 
-Effects Copy(const std::string& from, const std::string& to) { return Effects{{from}, {to}, {}, {}}; }
+Effects Copy(const std::string& from, const std::string& to) { return Effects{.reads = {from}, .writes = {to}}; }
 
 class Log {
 public:
@@ -103,10 +103,10 @@ TEST(PoolEffects, TheRunThreadWaitsOnlyForWhatItTouches) {
     std::atomic<bool> copied{false};
     const auto copy = pool.Post([&] { copied = true; }, 0, Copy("d1/f", "d2/f"));
     const auto blocked = pool.Post([] {}, 0, Copy("d1/g", "d2/g"));
-    EXPECT_TRUE(pool.WaitFor(Effects{{}, {"d1/h"}, {}, {}}));
+    EXPECT_TRUE(pool.WaitFor(Effects{.writes = {"d1/h"}}));
     EXPECT_FALSE(copied.load());
     pool.Let(copy);
-    EXPECT_TRUE(pool.WaitFor(Effects{{}, {"d1/f"}, {}, {}}));
+    EXPECT_TRUE(pool.WaitFor(Effects{.writes = {"d1/f"}}));
     EXPECT_TRUE(copied.load());
     pool.Let(blocked);
     AwaitEnd(pool, blocked);
@@ -120,7 +120,7 @@ TEST(PoolEffects, KeptEffectsHoldBackTheConflictingTasks) {
     const auto after = pool.Post([] {}, 0, Copy("d2/f", "d1/f"));
     pool.Let(failed);
     pool.Let(after);
-    while (pool.WaitFor(Effects{{}, {"d2/f"}, {}, {}})) std::this_thread::yield();
+    while (pool.WaitFor(Effects{.writes = {"d2/f"}})) std::this_thread::yield();
     EXPECT_FALSE(pool.Ended(failed));
     EXPECT_FALSE(pool.MayStartNow(after));
     pool.Finish(failed);

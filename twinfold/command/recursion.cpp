@@ -207,7 +207,7 @@ std::optional<Subdirs> SubdirsOf(const FileList& scan, const FileList& list1, Co
     // after side 1's, and side 1's recursion touched no other name of side 2.
     if (scan.SubdirsSeen && (common == CommonSubdirs::Process || list1.SubdirsSeen))
         return Subdirs{scan.Subdirs, scan.SubdirIds};
-    WaitForEffects(Effects{{}, {}, {PathKey(scan.MyPath)}, {}});
+    WaitForEffects(Effects{.lists = {PathKey(scan.MyPath)}});
     plat::DirSearch search(scan.MyPath + "*");
     plat::DirEntry entry;
     while (search.Next(entry))
@@ -398,7 +398,7 @@ void RemoveSideDir(const FileList& list) {
         if (dir.empty() || dir.back() == ':' || !EmptyAfterDryRun(list.MyPath)) return;
         NoteGoneInDryRun(dir);
     } else {
-        WaitForEffects(Effects{{}, {}, {}, {PathKey(dir)}}, Removes::Yes);
+        WaitForEffects(Effects{.makesOrRemoves = {PathKey(dir)}}, Removes::Yes);
         WaitForReadsUnder(list.MyPath);
         if (!plat::RemoveDir(dir)) return;
         NoteDirMadeOrRemoved(dir);

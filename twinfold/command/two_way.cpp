@@ -210,7 +210,7 @@ private:
             const FileInf& winner = p.wins1 ? E1(p) : E2(p);
             const std::string from = loserList.MyPath + loser.Name;
             const std::string aside = loserList.MyPath + ConflictName(loser.Name);
-            WaitForEffects(Effects{{}, {PathKey(from), PathKey(aside)}, {}, {}}, Removes::Yes);
+            WaitForEffects(Effects{.writes = {PathKey(from), PathKey(aside)}}, Removes::Yes);
             if (!Options().DryRun) {
                 NoteTouched(loserList.MyPath);
                 if (!plat::MoveOneFile(from, aside, std::nullopt)) {

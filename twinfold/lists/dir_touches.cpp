@@ -3,9 +3,7 @@
 #include <unordered_map>
 
 #include "platform/path.h"
-#include "platform/unicode_case.h"
 #include "twinfold/base/run_thread.h"
-#include "twinfold/lists/pair_names.h"
 
 namespace {
 
@@ -18,24 +16,9 @@ std::uint64_t touchClock = 0;
 std::uint64_t made = 0;
 std::unordered_map<std::string, Touches> byDir;
 
-std::string Key(const std::string& dir) {
-    std::size_t n = dir.size();
-    while (n > 1 && plat::IsSeparator(dir[n - 1])) --n;
-    return PairNames() == NameRule::IgnoreCase ? plat::FoldNameCase(dir.substr(0, n)) : dir.substr(0, n);
-}
+std::string Key(const std::string& dir) { return PathKey(dir); }
 
 }  // namespace
-
-std::string PathKey(std::string_view path) {
-    std::string key;
-    key.reserve(path.size());
-    for (const char c : path) {
-        if (!plat::IsSeparator(c)) key += c;
-        else if (key.empty() || key.back() != '/') key += '/';
-    }
-    if (key.size() > 1 && key.back() == '/') key.pop_back();
-    return PairNames() == NameRule::IgnoreCase ? plat::FoldNameCase(key) : key;
-}
 
 std::uint64_t TouchClock() { return touchClock; }
 

@@ -7,9 +7,7 @@
 #include <string>
 #include <string_view>
 
-// A path as the work pool compares effects (work_pool.h): "/" between names,
-// no trailing separator, and folded for case where names ignore case.
-std::string PathKey(std::string_view path);
+#include "twinfold/lists/path_key.h"
 
 // A clock that moves at every touch.
 std::uint64_t TouchClock();

@@ -285,7 +285,7 @@ CopyTarget NewTarget(const std::string& targetDir, const std::string& name) {
 
 void DiskFileDelete(const std::string& dir, const std::string& name, KeepsVersion keep) {
     const std::string source = dir + name;
-    WaitForEffects(Effects{{}, {PathKey(source)}, {}, {}}, Removes::Yes);
+    WaitForEffects(Effects{.writes = {PathKey(source)}}, Removes::Yes);
     if (keep == KeepsVersion::Yes && KeepsVersions()) {
         // Kept, the file is gone from its place.
         if (!KeepVersion(source)) return;
@@ -308,7 +308,7 @@ void DiskFileDelete(const std::string& dir, const std::string& name, KeepsVersio
 }
 
 int MakeDirectoryPath(const std::string& path) {
-    WaitForEffects(Effects{{}, {}, {}, {PathKey(path)}});
+    WaitForEffects(Effects{.makesOrRemoves = {PathKey(path)}});
     std::ostringstream out;
     const int made = MakeDirectoryPath(path, out);
     PrintInOrder(out.str());
@@ -399,7 +399,7 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
 void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& listedTo) {
     const std::string source = dir + name;
     const std::string target = listedTo.dir + listedTo.name;
-    WaitForEffects(Effects{{}, {PathKey(source), PathKey(target)}, {}, {}}, Removes::Yes);
+    WaitForEffects(Effects{.writes = {PathKey(source), PathKey(target)}}, Removes::Yes);
     CopyTarget to = listedTo;
     if (to.listed && KeepsVersions()) {
         if (!KeepVersion(target)) return;

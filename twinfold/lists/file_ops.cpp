@@ -39,7 +39,7 @@ bool MayTouch(const FileList& list, const FileInf& entry) {
     const std::string mine = list.MyPath + entry.Name, other = list.PairedWith->MyPath + partner->Name;
     // The identity is asked through open handles: on Windows a copy that
     // renames its temporary over either file meanwhile would be refused.
-    WaitForEffects(Effects{{PathKey(mine), PathKey(other)}, {}, {}, {}});
+    WaitForEffects(Effects{.reads = {PathKey(mine), PathKey(other)}});
     if (!plat::SameFile(mine, other)) return true;
     RunWarning("Skipping " + mine + " and " + other + ": the same file");
     return false;

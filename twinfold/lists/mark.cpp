@@ -123,7 +123,7 @@ void CompareInOrder(MatchType type, FileList& mine, int i, FileList& other, Part
         const CompareOutcome outcome = CompareFileContents(fileA, sizeA, fileB, sizeB, ctrlZ);
         return Retirement([=] { takeIn(outcome); });
     };
-    const Effects reads{{PathKey(first), PathKey(second)}, {}, {}, {}};
+    const Effects reads{.reads = {PathKey(first), PathKey(second)}};
     if (handOut) HandOut(work, reads);
     else HandOutSmall(work, reads, static_cast<std::size_t>(sizeA < sizeB ? sizeA : sizeB) + 4096, perBatch);
 }

@@ -12,8 +12,8 @@ bool TakesSpellings() { return NativeNameRule() == NameRule::Exact; }
 
 bool TakeSpelling(const std::string& dir, const std::string& old, const std::string& wanted, bool isDir) {
     const std::string from = dir + old, to = dir + wanted;
-    if (isDir) WaitForEffects(Effects{{}, {}, {}, {PathKey(from)}}, Removes::Yes);
-    else WaitForEffects(Effects{{}, {PathKey(from), PathKey(to)}, {}, {}}, Removes::Yes);
+    if (isDir) WaitForEffects(Effects{.makesOrRemoves = {PathKey(from)}}, Removes::Yes);
+    else WaitForEffects(Effects{.writes = {PathKey(from), PathKey(to)}}, Removes::Yes);
     if (Options().DryRun || plat::RespellName(dir, old, wanted)) {
         if (!Options().DryRun) {
             if (isDir) NoteDirMadeOrRemoved(from);

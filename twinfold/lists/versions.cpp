@@ -136,7 +136,7 @@ bool KeepVersion(const std::string& path) {
     }
     const std::string place = VersionPathOf(v->folder, v->stamp, *below);
     std::string kept = place;
-    WaitForEffects(Effects{{}, {PathKey(path), PathKey(place)}, {}, {}}, Removes::Yes);
+    WaitForEffects(Effects{.writes = {PathKey(path), PathKey(place)}}, Removes::Yes);
     // A file gone meanwhile leaves nothing to keep.
     if (!plat::GetAttributes(path) && plat::LastError() == plat::err::FileNotFound) return true;
     if (Options().DryRun) {

@@ -190,5 +190,20 @@ TEST_F(CaseFolding, TwoSpellingsOnTheSideThatKeepsCaseMeetOneNameOnTheOther) {
     }
 }
 
+// One directory of the disk that folds case, written in two spellings, is
+// not two sides.
+TEST_F(CaseFolding, OneDirectoryInTwoSpellingsIsNoPair) {
+    if (!ts::CanMountExfatThroughFuse()) GTEST_SKIP() << "no exFAT file system can be mounted through FUSE here";
+    ts::MakeDirs(P("usb"));
+    const ts::ExfatFileSystem usb(P("usb"), P("usb.img"), 32ull << 20);
+    OnUsb("usb/dd/a.txt", "a", {2021, 3, 4, 5, 6, 8}, kT1);
+    for (const char* action : {"Mirror2", "Del2"}) {
+        const auto r = Run({Rel("usb/dd/"), Rel("usb/DD/"), action, "All2"});
+        EXPECT_EQ(r.output, Out(Halt("Twinfold must operate on two different directories."))) << action;
+        EXPECT_EQ(r.exitCode, 1) << action;
+        EXPECT_EQ(Tree("usb/dd"), TreeOf({F("a.txt", "a", kT1)})) << action;
+    }
+}
+
 }  // namespace
 }  // namespace tf

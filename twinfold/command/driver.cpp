@@ -49,9 +49,9 @@ void RunTopLevelPair(const DirPair& pair) {
     CompleteDriveOnly(t2);
     const MaskPath side1 = SplitMaskPath(t1);
     if (!IsaDir(pair.Dir2Str)) RunAbort("Second parameter must be a directory.");
+    UsePairNames(NamesOfPair(AsDirectory(IsaDir(t1) ? t1 : side1.Directory), t2));
     if (SameDirectoryText(side1.Directory, t2) || plat::SameDirectory(AsDirectory(side1.Directory), t2))
         RunAbort("Twinfold must operate on two different directories.");
-    UsePairNames(NamesOfPair(AsDirectory(IsaDir(t1) ? t1 : side1.Directory), t2));
     ProcessPair(t1, CompleteSide2(t2, side1.Mask, IsaDir(t1)), nullptr);
 }
 

@@ -1,9 +1,12 @@
 // A rename in letter case only, on side 1, onto a disk that folds case
 // (exFAT through FUSE, as Linux mounts a USB disk): each spelling pair is one
 // file, so no action copies onto it as new or deletes it as gone.
+#include <array>
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/unusual_trees.h"
@@ -42,10 +45,22 @@ protected:
         File("one/report.txt", "report", 2021, 3, 4, 5, 6, 8);
         File("one/notes.txt", "new notes", 2021, 6, 1, 10, 0, 0);
         File("one/dir/x", "x", 2021, 3, 4, 5, 6, 8);
-        File("usb/m/REPORT.TXT", "report", 2021, 3, 4, 5, 6, 8);
-        File("usb/m/NOTES.TXT", "old", 2020, 1, 1, 12, 0, 0);
-        File("usb/m/DIR/X", "x", 2021, 3, 4, 5, 6, 8);
-        File("usb/m/gone.txt", "gone", 2021, 3, 4, 5, 6, 8);
+        OnUsb("usb/m/REPORT.TXT", "report", {2021, 3, 4, 5, 6, 8}, kT1);
+        OnUsb("usb/m/NOTES.TXT", "old", {2020, 1, 1, 12, 0, 0}, kOld);
+        OnUsb("usb/m/DIR/X", "x", {2021, 3, 4, 5, 6, 8}, kT1);
+        OnUsb("usb/m/gone.txt", "gone", {2021, 3, 4, 5, 6, 8}, kT1);
+    }
+
+    // FUSE may end a write after the time was set (its release is
+    // asynchronous; under Wine it often is later): the time is set again
+    // until it holds.
+    void OnUsb(const std::string& name, const std::string& contents, std::array<int, 6> t, const char* shown) {
+        File(name, contents, t[0], t[1], t[2], t[3], t[4], t[5]);
+        for (int tries = 0; tries < 50 && ts::TimeOf(P(name)) != shown; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ts::SetTime(P(name), t[0], t[1], t[2], t[3], t[4], t[5]);
+        }
+        ASSERT_EQ(ts::TimeOf(P(name)), shown) << name;
     }
 
     // Every file of before, by its name in any case, on at least one side:
@@ -172,6 +187,21 @@ TEST_F(CaseFolding, TwoSpellingsOnTheSideThatKeepsCaseMeetOneNameOnTheOther) {
         EXPECT_EQ(r.exitCode, 2) << action;
         EXPECT_EQ(Tree("usb/e"), TreeOf({F("A.TXT", "upper")})) << action;
         EXPECT_EQ(Tree("two"), TreeOf({F("A.TXT", "upper"), F("a.txt", "lower")})) << action;
+    }
+}
+
+// One directory of the disk that folds case, written in two spellings, is
+// not two sides.
+TEST_F(CaseFolding, OneDirectoryInTwoSpellingsIsNoPair) {
+    if (!ts::CanMountExfatThroughFuse()) GTEST_SKIP() << "no exFAT file system can be mounted through FUSE here";
+    ts::MakeDirs(P("usb"));
+    const ts::ExfatFileSystem usb(P("usb"), P("usb.img"), 32ull << 20);
+    OnUsb("usb/dd/a.txt", "a", {2021, 3, 4, 5, 6, 8}, kT1);
+    for (const char* action : {"Mirror2", "Del2"}) {
+        const auto r = Run({Rel("usb/dd/"), Rel("usb/DD/"), action, "All2"});
+        EXPECT_EQ(r.output, Out(Halt("Twinfold must operate on two different directories."))) << action;
+        EXPECT_EQ(r.exitCode, 1) << action;
+        EXPECT_EQ(Tree("usb/dd"), TreeOf({F("a.txt", "a", kT1)})) << action;
     }
 }
 

@@ -63,9 +63,11 @@ TopLevelSides SidesOf(const DirPair& pair) {
     CompleteDriveOnly(t2);
     const MaskPath side1 = SplitMaskPath(t1);
     if (!IsaDir(pair.Dir2Str)) return {{}, "Second parameter must be a directory."};
+    // The same-directory test compares the texts by the pair's name rule.
+    const NameRule names = NamesOfPair(AsDirectory(IsaDir(t1) ? t1 : side1.Directory), t2);
+    UsePairNames(names);
     if (SameDirectoryText(side1.Directory, t2) || plat::SameDirectory(AsDirectory(side1.Directory), t2))
         return {{}, "Twinfold must operate on two different directories."};
-    const NameRule names = NamesOfPair(AsDirectory(IsaDir(t1) ? t1 : side1.Directory), t2);
     return {{t1, CompleteSide2(t2, side1.Mask, IsaDir(t1)), names}, nullptr};
 }
 

@@ -6,6 +6,7 @@
 
 #include "twinfold/base/halt.h"
 #include "twinfold/base/text_helpers.h"
+#include "twinfold/lists/pair_names.h"
 
 using plat::PathStyle;
 
@@ -58,7 +59,9 @@ std::string SearchAllPattern(std::string_view path, PathStyle style) {
 }
 
 bool SameDirectoryText(std::string_view a, std::string_view b, PathStyle style) {
-    return plat::Resolve(style) == PathStyle::Windows ? plat::FoldNameCase(a) == plat::FoldNameCase(b) : a == b;
+    const bool fold = plat::Resolve(style) == PathStyle::Windows ||
+                      (PairNames() == NameRule::IgnoreCase && NativeNameRule() == NameRule::Exact);
+    return fold ? plat::FoldNameCase(a) == plat::FoldNameCase(b) : a == b;
 }
 
 bool SameDrive(std::string_view a, std::string_view b, PathStyle style) {

@@ -37,7 +37,8 @@ std::string AsDirectory(std::string_view dir, plat::PathStyle style = plat::Path
 std::string SearchAllPattern(std::string_view path, plat::PathStyle style = plat::PathStyle::Native);
 
 // Directory texts compared as the file system compares names: without regard
-// to the case of any letter on Windows (FoldNameCase), exactly on POSIX.
+// to the case of any letter on Windows (FoldNameCase), exactly on POSIX but
+// for a pair whose names ignore case (pair_names.h).
 bool SameDirectoryText(std::string_view a, std::string_view b,
                        plat::PathStyle style = plat::PathStyle::Native);
 

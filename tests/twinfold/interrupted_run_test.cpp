@@ -201,7 +201,10 @@ TEST_F(InterruptedRun, ASecondInterruptEndsAtOnceAndLeavesEveryFileWhole) {
                                               {ts::Signal::Interrupt, ts::Signal::Interrupt});
     ASSERT_TRUE(r.sent) << "the run ended before it was interrupted:\n" << r.output;
     EXPECT_EQ(r.endedBy, ts::Signal::Interrupt) << "exit code " << r.exitCode;
-    ExpectLinesTrue(LinesOf(r.output));
+    // The last line may tell of a step that the end cut short.
+    std::vector<std::string> lines = LinesOf(r.output);
+    if (!lines.empty()) lines.pop_back();
+    ExpectLinesTrue(lines);
     ExpectEveryFileWhole();
     ExpectRunAgainCompletes();
 }

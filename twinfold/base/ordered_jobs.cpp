@@ -93,6 +93,7 @@ thread_local bool failureMayEnd = false;
 Retirement DoneLater(std::function<Retirement()> work) {
     return [work = std::move(work)] {
         if (plat::Interrupted()) return;
+        FlushHeldLines();
         if (const Retirement r = work()) r();
     };
 }
@@ -140,6 +141,7 @@ Retirement RunBatch(WorkPool& pool, const std::vector<std::function<Retirement()
         WorkPool::KeepEffects();
     }
     return [retirements = std::move(retirements)] {
+        const HeldLines together;
         for (const Retirement& r : retirements)
             if (r) r();
     };

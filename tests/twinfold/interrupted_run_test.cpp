@@ -216,7 +216,7 @@ TEST_F(InterruptedRun, ASecondInterruptEndsAtOnceAndLeavesEveryFileWhole) {
 class Killed : public InterruptedRun, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Killed, TheOutputAndTheLogHoldALineForEveryFileChanged) {
-    if (!ts::CanSignalRuns()) GTEST_SKIP() << "no way to kill a run of this build part-way";
+    if (!ts::CanKillRuns()) GTEST_SKIP() << "no way to kill a run of this build part-way";
     MakeTrees();
     const auto after = static_cast<std::size_t>(GetParam());
     const ts::StoppedRun r = ts::RunAndSignal(ts::ProgramPath("TWINFOLD_EXE"), Args(), dir_.Path(), after,
@@ -231,12 +231,13 @@ TEST_P(Killed, TheOutputAndTheLogHoldALineForEveryFileChanged) {
     const Line last = Parse(lines.back());
     lines.pop_back();
     std::set<std::string> told = ExpectLinesTrue(lines);
-    // The log takes each line just before standard output does.
+    // The log takes each write just before standard output does (the lines
+    // of a batch of at most 32 small copies are one write).
     std::vector<std::string> log = LinesOf(ts::ReadFile(P("run.log")));
     ASSERT_FALSE(log.empty());
     log.erase(log.begin());
     ASSERT_GE(log.size(), lines.size());
-    EXPECT_LE(log.size(), lines.size() + 2);
+    EXPECT_LE(log.size(), lines.size() + 1 + 2 * 32);
     EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(lines.size())), lines);
 
     std::set<std::string> changed = Changed();

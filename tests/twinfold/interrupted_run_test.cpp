@@ -173,8 +173,9 @@ TEST_P(Interrupts, EndTheRunCleanlyAndByTheSameSignal) {
         if (l.kind == Line::Delete) ++f.deleted;
     }
     const std::string shown = TimeBlanked(r.terminal), summary = Summary(f) + "\r\n";
-    EXPECT_TRUE(shown.size() >= summary.size() && shown.compare(shown.size() - summary.size(), summary.size(), summary) == 0)
-        << shown;
+    const bool endsInSummary =
+        shown.size() >= summary.size() && shown.compare(shown.size() - summary.size(), summary.size(), summary) == 0;
+    EXPECT_TRUE(endsInSummary) << shown;
     for (const std::string& row : ts::Screen(r.terminal)) EXPECT_EQ(row.find("MiB/s"), std::string::npos) << row;
 
     // The log holds the same lines, and its last line.

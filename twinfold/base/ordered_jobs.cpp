@@ -258,7 +258,9 @@ void PrepareInterruptedHalt() {
 }  // namespace
 
 void HaltIfInterrupted() {
-    if (!plat::Interrupted() || haltStarted || retiring || OnWorkerThread()) return;
+    // Never inside work, which the run's thread also does while it waits.
+    if (!plat::Interrupted() || haltStarted || retiring) return;
+    if (OnWorkerThread() || WorkPool::CurrentTask() != 0) return;
     RunAbort("Interrupted.");
 }
 

@@ -43,7 +43,8 @@ StoppedRun RunAndSignal(const std::string& program, const std::vector<std::strin
     DWORD got;
     while (::ReadFile(outRead, buf, sizeof buf, &got, nullptr) && got > 0) {
         r.output.append(buf, got);
-        if (ended || static_cast<std::size_t>(std::count(r.output.begin(), r.output.end(), '\n')) < afterLines) continue;
+        const auto lines = static_cast<std::size_t>(std::count(r.output.begin(), r.output.end(), '\n'));
+        if (ended || lines < afterLines) continue;
         ended = true;
         r.sent = WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT;
         if (!signals.empty()) TerminateProcess(pi.hProcess, 137);

@@ -108,6 +108,9 @@ inline bool HasPseudoTerminals() { return !IsWindowsBuild(); }
 // Not the Windows build: the tests start it without a console, and a
 // console control event reaches only programs that share the sender's.
 inline bool CanSignalRuns() { return !IsWindowsBuild(); }
+// A test can end a run outright at a moment it picks (POSIX SIGKILL,
+// Windows TerminateProcess; Signal::Kill in signal_run.h).
+inline bool CanKillRuns() { return true; }
 // Another program can hold a shared lock on a file that leaves it readable
 // to all (POSIX flock and fcntl read locks, which are advisory).
 inline bool HasReadLocks() { return !IsWindowsBuild(); }

@@ -1,8 +1,9 @@
-// A program under test stopped part-way by a signal (POSIX build only): its
-// standard output goes to a pipe and its standard error to a pseudo-terminal
-// (as on a console, where the progress line and the summary show), and once
-// its standard output holds afterLines lines, the signals are sent to it one
-// after another.
+// A program under test stopped part-way by a signal: its standard output
+// goes to a pipe and (POSIX) its standard error to a pseudo-terminal (as on a
+// console, where the progress line and the summary show), and once its
+// standard output holds afterLines lines, the signals are sent to it one
+// after another. The Windows build takes only Signal::Kill (TerminateProcess;
+// standard error is discarded there).
 #pragma once
 #include <string>
 #include <vector>

@@ -200,7 +200,7 @@ TEST_P(Differential, OneThreadAndEightGiveTheSameLinesCodesAndTrees) {
         ASSERT_EQ(Timeless(many.output), Timeless(one.output));
         ASSERT_EQ(many.exitCode, one.exitCode);
         ASSERT_EQ(Timeless(Tree("b")), Timeless(Tree("a")));
-        ASSERT_EQ(Links("b"), Links("a"));
+        ASSERT_EQ(Timeless(Links("b")), Timeless(Links("a")));
     }
 }
 

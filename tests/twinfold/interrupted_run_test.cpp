@@ -173,8 +173,9 @@ TEST_P(Interrupts, EndTheRunCleanlyAndByTheSameSignal) {
         if (l.kind == Line::Delete) ++f.deleted;
     }
     const std::string shown = TimeBlanked(r.terminal), summary = Summary(f) + "\r\n";
-    EXPECT_TRUE(shown.size() >= summary.size() && shown.compare(shown.size() - summary.size(), summary.size(), summary) == 0)
-        << shown;
+    const bool endsInSummary =
+        shown.size() >= summary.size() && shown.compare(shown.size() - summary.size(), summary.size(), summary) == 0;
+    EXPECT_TRUE(endsInSummary) << shown;
     for (const std::string& row : ts::Screen(r.terminal)) EXPECT_EQ(row.find("MiB/s"), std::string::npos) << row;
 
     // The log holds the same lines, and its last line.
@@ -201,7 +202,10 @@ TEST_F(InterruptedRun, ASecondInterruptEndsAtOnceAndLeavesEveryFileWhole) {
                                               {ts::Signal::Interrupt, ts::Signal::Interrupt});
     ASSERT_TRUE(r.sent) << "the run ended before it was interrupted:\n" << r.output;
     EXPECT_EQ(r.endedBy, ts::Signal::Interrupt) << "exit code " << r.exitCode;
-    ExpectLinesTrue(LinesOf(r.output));
+    // The last line may tell of a step that the end cut short.
+    std::vector<std::string> lines = LinesOf(r.output);
+    if (!lines.empty()) lines.pop_back();
+    ExpectLinesTrue(lines);
     ExpectEveryFileWhole();
     ExpectRunAgainCompletes();
 }
@@ -213,7 +217,7 @@ TEST_F(InterruptedRun, ASecondInterruptEndsAtOnceAndLeavesEveryFileWhole) {
 class Killed : public InterruptedRun, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Killed, TheOutputAndTheLogHoldALineForEveryFileChanged) {
-    if (!ts::CanSignalRuns()) GTEST_SKIP() << "no way to kill a run of this build part-way";
+    if (!ts::CanKillRuns()) GTEST_SKIP() << "no way to kill a run of this build part-way";
     MakeTrees();
     const auto after = static_cast<std::size_t>(GetParam());
     const ts::StoppedRun r = ts::RunAndSignal(ts::ProgramPath("TWINFOLD_EXE"), Args(), dir_.Path(), after,
@@ -228,12 +232,13 @@ TEST_P(Killed, TheOutputAndTheLogHoldALineForEveryFileChanged) {
     const Line last = Parse(lines.back());
     lines.pop_back();
     std::set<std::string> told = ExpectLinesTrue(lines);
-    // The log takes each line just before standard output does.
+    // The log takes each write just before standard output does (the lines
+    // of a batch of at most 32 small copies are one write).
     std::vector<std::string> log = LinesOf(ts::ReadFile(P("run.log")));
     ASSERT_FALSE(log.empty());
     log.erase(log.begin());
     ASSERT_GE(log.size(), lines.size());
-    EXPECT_LE(log.size(), lines.size() + 2);
+    EXPECT_LE(log.size(), lines.size() + 1 + 2 * 32);
     EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(lines.size())), lines);
 
     std::set<std::string> changed = Changed();

@@ -14,11 +14,23 @@
 #include "twinfold/base/run_thread.h"
 #include "twinfold/base/text_helpers.h"
 
+namespace {
+int linesHeld = 0;
+}  // namespace
+
+HeldLines::HeldLines() { ++linesHeld; }
+
+HeldLines::~HeldLines() {
+    if (--linesHeld == 0) std::cout.flush();
+}
+
+void FlushHeldLines() { std::cout.flush(); }
+
 // A run killed at any moment has said what it did: each line is out, on a
 // console, in a file or a pipe and in the log, before the run goes on.
 std::ostream& EndLine(std::ostream& out) {
     out.put('\n');
-    out.flush();
+    if (linesHeld == 0 || &out != &std::cout) out.flush();
     return out;
 }
 
@@ -56,7 +68,7 @@ int NormalExitCode() { return troublePrinted ? 2 : 0; }
 namespace {
 void Print(const std::string& text) {
     std::cout << text;
-    std::cout.flush();
+    if (linesHeld == 0) std::cout.flush();
 }
 }  // namespace
 

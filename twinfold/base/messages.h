@@ -10,6 +10,18 @@
 // file, pipe and the "/log:" copy alike), before the run goes on.
 std::ostream& EndLine(std::ostream& out);
 
+// While one lives (the retirement of a batch of small pieces of work, all of
+// them done before any of their lines), the lines go out together when it
+// ends: FlushHeldLines first, before a retirement acts on the disk itself.
+class HeldLines {
+public:
+    HeldLines();
+    ~HeldLines();
+    HeldLines(const HeldLines&) = delete;
+    HeldLines& operator=(const HeldLines&) = delete;
+};
+void FlushHeldLines();
+
 // Prints text (whole lines, each ended by a line feed) in its place among the
 // lines of the work handed out before (ordered_jobs.h): at once when none
 // waits, else when that work is taken in; flushed as EndLine does. The run's

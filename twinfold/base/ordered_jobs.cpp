@@ -94,6 +94,7 @@ thread_local bool failureMayEnd = false;
 Retirement DoneLater(std::function<Retirement()> work) {
     return [work = std::move(work)] {
         if (plat::Interrupted()) return;
+        FlushHeldLines();
         if (const Retirement r = work()) r();
     };
 }
@@ -141,6 +142,7 @@ Retirement RunBatch(WorkPool& pool, const std::vector<std::function<Retirement()
         WorkPool::KeepEffects();
     }
     return [retirements = std::move(retirements)] {
+        const HeldLines together;
         for (const Retirement& r : retirements)
             if (r) r();
     };
@@ -262,7 +264,9 @@ void PrepareInterruptedHalt() {
 }  // namespace
 
 void HaltIfInterrupted() {
-    if (!plat::Interrupted() || haltStarted || retiring || OnWorkerThread()) return;
+    // Never inside work, which the run's thread also does while it waits.
+    if (!plat::Interrupted() || haltStarted || retiring) return;
+    if (OnWorkerThread() || WorkPool::CurrentTask() != 0) return;
     RunAbort("Interrupted.");
 }
 

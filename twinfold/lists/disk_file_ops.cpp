@@ -254,7 +254,7 @@ Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, uns
     return [=] {
         NoteWorkDone(to.dir);
         CopyingLine(p, std::cout);
-        std::cout << retries << std::flush;
+        if (!retries.empty()) PrintInOrder(retries);
         bool ok = copied;
         if (!ok && plat::Interrupted()) {
             // The run is ending: the failure is said, nothing is tried again.
@@ -262,6 +262,7 @@ Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, uns
             NoteTrouble();
             CountTroubleLine(TroubleLine::Error);
         } else if (!ok) {
+            FlushHeldLines();
             // The run made a directory since the work was handed out: where
             // one thread copies, the attempt came after it. A worker out of
             // descriptors gave its work back.

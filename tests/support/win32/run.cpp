@@ -4,14 +4,14 @@
 
 #include <windows.h>
 
+#include "tests/support/win32/command_line.h"
+
 #include <stdexcept>
 #include <string>
 
 namespace ts {
 
 const char* NativeNewline() { return "\r\n"; }
-
-namespace {
 
 // Quoting that the C runtime's argument splitting undoes.
 std::string Quote(const std::string& arg) {
@@ -46,6 +46,8 @@ std::wstring WideOf(const std::string& text) {
     if (n > 0) MultiByteToWideChar(page, 0, text.data(), size, w.data(), n);
     return w;
 }
+
+namespace {
 
 RunResult RunCommandLine(const std::string& commandLine, const std::string& cwd, const std::string& stdinText) {
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};

@@ -40,10 +40,22 @@ bool NameWindowsCannotHold(const wchar_t* name) {
     return false;
 }
 
+// The mask as the short form gives it to the search: a run of dots and
+// blanks at its end that holds a blank is dropped ("*.txt ", "* ."). The
+// directory part keeps its spelling.
+std::string SearchPattern(const std::string& pattern) {
+    const std::size_t sep = pattern.find_last_of("\\/");
+    const std::size_t maskStart = sep == std::string::npos ? 0 : sep + 1;
+    std::size_t end = pattern.size();
+    bool blank = false;
+    while (end > maskStart && (pattern[end - 1] == '.' || pattern[end - 1] == ' ')) blank |= pattern[--end] == ' ';
+    return blank ? pattern.substr(0, end) : pattern;
+}
+
 }  // namespace
 
 DirSearch::DirSearch(const std::string& pattern) : impl_(std::make_unique<Impl>()) {
-    impl_->find = FindFirstFileW(win32::SystemPath(pattern).c_str(), &impl_->data);
+    impl_->find = FindFirstFileW(win32::SystemPath(SearchPattern(pattern)).c_str(), &impl_->data);
     if (impl_->find == INVALID_HANDLE_VALUE) {
         impl_->end = EndFor(GetLastError());
         win32::CaptureLastError();

@@ -2,6 +2,9 @@
 // workers read the directories the walk takes next: none is left behind
 // because a worker was still reading it (Windows refuses to remove a
 // directory that a search holds open).
+#include <filesystem>
+
+#include "tests/support/unusual_trees.h"
 #include "tests/twinfold/twinfold_case.h"
 
 namespace tf {
@@ -30,6 +33,25 @@ TEST_F(DirRemoval, EveryDirectoryLeftEmptyIsRemovedWhileOthersAreReadAhead) {
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(Tree("d1"), TreeOf({F("kept.txt", "kept")}));
     }
+}
+
+// A directory left empty that cannot be removed for another reason than
+// what the lists leave out in it (here its parent may not be written) is
+// said; the directories above it, which still hold it, stay without a word.
+TEST_F(DirRemoval, AnEmptyDirectoryThatCannotBeRemovedIsSaid) {
+    if (!ts::CanMakeUnreadableDirectories()) GTEST_SKIP() << "the program cannot be denied a directory here";
+    namespace fs = std::filesystem;
+    ts::MakeDirs(P("d1/shut/empty"));
+    ts::MakeDirs(P("d2"));
+    ts::GiveToOrdinaryUser(dir_.Path());
+    fs::permissions(ts::FsPath(P("d1/shut")), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const auto r = ts::RunSpecial(ts::ProgramPath("TWINFOLD_EXE"), {Rel("d1/"), "d2", "Del1", "All1", "/r", "/q"},
+                                  dir_.Path(), true);
+    fs::permissions(ts::FsPath(P("d1/shut")), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(r.output, Out({"WARNING: Could not remove directory " + Rel("d1/shut/empty")}));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(Tree("d1"), TreeOf({D("shut"), D("shut/empty")}));
 }
 
 }  // namespace

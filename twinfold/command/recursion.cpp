@@ -7,8 +7,10 @@
 
 #include "platform/case_folding.h"
 #include "platform/dir_search.h"
+#include "platform/error.h"
 #include "platform/path.h"
 #include "twinfold/base/halt.h"
+#include "twinfold/base/messages.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/progress.h"
 #include "twinfold/base/run_options.h"
@@ -400,7 +402,14 @@ void RemoveSideDir(const FileList& list) {
     } else {
         WaitForEffects(Effects{.makesOrRemoves = {PathKey(dir)}}, Removes::Yes);
         WaitForReadsUnder(list.MyPath);
-        if (!plat::RemoveDir(dir)) return;
+        if (!plat::RemoveDir(dir)) {
+            // One that holds what the lists leave out stays without a word;
+            // one that could not be removed for another reason is said.
+            const unsigned e = plat::LastError();
+            if (e != plat::err::DirNotEmpty && e != plat::err::FileNotFound && e != plat::err::PathNotFound)
+                RunWarning2("Could not remove directory ", dir);
+            return;
+        }
         NoteDirMadeOrRemoved(dir);
     }
     PrintInOrder("Deleting directory " + dir + "\n");

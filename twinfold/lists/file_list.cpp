@@ -121,6 +121,7 @@ void FileList::ReleaseEntries() {
     std::vector<FileInf>().swap(Files);
     std::vector<std::string>().swap(UnreadableNames);
     std::vector<unsigned>().swap(UnreadableErrors);
+    std::unordered_map<std::size_t, plat::LinkIdentity>().swap(LinkIds);
     std::vector<Slot>().swap(nameIndex_);
     std::vector<bool>().swap(caseSibling_);
     indexedCount_ = -1;

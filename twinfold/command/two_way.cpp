@@ -385,9 +385,11 @@ void StartTwoWay(const FileList& top1, const FileList& top2) {
     s.firstRun = !(read1 && read2 && Matching(r1, r2));
     if (s.firstRun) return;
     s.old = std::move(r1);
+    // From each file's directory up, until one noted already: its parents are too.
     for (const auto& f : s.old.Files)
-        for (std::size_t slash = f.first.find('/'); slash != std::string::npos; slash = f.first.find('/', slash + 1))
-            s.oldDirs.insert(f.first.substr(0, slash + 1));
+        for (std::size_t slash = f.first.rfind('/'); slash != std::string::npos && slash > 0;
+             slash = f.first.rfind('/', slash - 1))
+            if (!s.oldDirs.insert(f.first.substr(0, slash + 1)).second) break;
 }
 
 void TwoWay(FileList& list1, FileList& list2) {
@@ -409,6 +411,7 @@ void EndTwoWay() {
     if (Options().DryRun || ErrorLinesSoFar() > 0) return;
     s.next.Run = Stamp() + " " + std::to_string(std::rand());
     SettleJobs();
-    if (!WriteSyncRecord(s.top2, s.next) || !WriteSyncRecord(s.top1, s.next))
+    const std::string text = RecordText(s.next);
+    if (!WriteSyncRecord(s.top2, text) || !WriteSyncRecord(s.top1, text))
         RunError("Could not write the record " + std::string(kSyncRecordName) + " of " + s.top1 + " and " + s.top2);
 }

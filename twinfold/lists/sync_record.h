@@ -28,7 +28,7 @@ struct SyncRecord {
 enum class RecordRead { Absent, Read, Unreadable };
 // The record of a side's top directory (MyPath).
 RecordRead ReadSyncRecord(const std::string& dir, SyncRecord& record);
-bool WriteSyncRecord(const std::string& dir, const SyncRecord& record);
+bool WriteSyncRecord(const std::string& dir, const std::string& text);
 // The text of a record, and back (false when it is not one).
 std::string RecordText(const SyncRecord& record);
 bool ParseRecord(const std::string& text, SyncRecord& record);

@@ -55,7 +55,7 @@ protected:
         std::size_t start = 0;
         int line = 0;
         for (std::size_t end; (end = r1.find('\n', start)) != std::string::npos; start = end + 1) {
-            if (++line <= 2) continue;
+            if (++line <= 3) continue;
             const std::string text = r1.substr(start, end - start);
             paths.push_back(text.substr(text.find(' ', text.find(' ') + 1) + 1));
         }
@@ -347,6 +347,22 @@ TEST_F(TwoWay, AVersionsFolderKeepsWhatItDeletesAndReplaces) {
                       "Keeping " + Rel("two/f.txt") + " as " + Rel(run + "/f.txt"), Deleting("two/f.txt")}));
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(Tree(run), TreeOf({F("f.txt", "base f"), D("d"), F("d/g.txt", "base g")}));
+    EXPECT_EQ(Sync().output, "");
+}
+
+// A run that ended after writing side 2's record and before side 1's left
+// records of two runs in a row: the older counts, so deletions carry on.
+TEST_F(TwoWay, ARunEndedBetweenTheTwoRecordsIsNoFirstRun) {
+    Base();
+    ASSERT_EQ(Sync().exitCode, 0);
+    const std::string older = ts::ReadFile(P("one/" + std::string(kRecord)));
+    Remove("one/f.txt");
+    ASSERT_EQ(Sync().output, Out({Deleting("two/f.txt")}));
+    ts::WriteFile(P("one/" + std::string(kRecord)), older);
+    Remove("one/keep.txt");
+    const auto r = Sync();
+    EXPECT_EQ(r.output, Out({Deleting("two/keep.txt")}));
+    EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(Sync().output, "");
 }
 

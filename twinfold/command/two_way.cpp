@@ -327,8 +327,13 @@ private:
     std::vector<bool> conflictCopied_;
 };
 
-bool Matching(const SyncRecord& a, const SyncRecord& b) {
-    return !a.Run.empty() && a.Run == b.Run && a.Files.size() == b.Files.size();
+// The record both sides share: one run's on both, or, where a run ended
+// between writing side 2's and side 1's, the older (the trees agree with
+// either then, and the older is the one that run started from).
+const SyncRecord* Shared(const SyncRecord& r1, const SyncRecord& r2) {
+    if (r1.Run == r2.Run || r2.Previous == r1.Run) return &r1;
+    if (r1.Previous == r2.Run) return &r2;
+    return nullptr;
 }
 
 bool ReadRecord(const std::string& dir, SyncRecord& record) {
@@ -347,10 +352,11 @@ std::string PathBelow(const std::string& dir, const std::string& top) {
 }
 
 bool ReadSharedRecord(const std::string& top1, const std::string& top2, SyncRecord& record) {
-    SyncRecord other;
-    if (ReadSyncRecord(top1, record) != RecordRead::Read || ReadSyncRecord(top2, other) != RecordRead::Read)
-        return false;
-    return Matching(record, other);
+    SyncRecord r1, r2;
+    if (ReadSyncRecord(top1, r1) != RecordRead::Read || ReadSyncRecord(top2, r2) != RecordRead::Read) return false;
+    const SyncRecord* shared = Shared(r1, r2);
+    if (shared) record = *shared;
+    return shared != nullptr;
 }
 
 TwoWayDeletions CountTwoWayDeletions(FileList& list1, FileList& list2, const SyncRecord& record,
@@ -382,9 +388,10 @@ void StartTwoWay(const FileList& top1, const FileList& top2) {
     SyncRecord r1, r2;
     const bool read1 = ReadRecord(top1.MyPath, r1);
     const bool read2 = ReadRecord(top2.MyPath, r2);
-    s.firstRun = !(read1 && read2 && Matching(r1, r2));
+    const SyncRecord* shared = read1 && read2 ? Shared(r1, r2) : nullptr;
+    s.firstRun = shared == nullptr;
     if (s.firstRun) return;
-    s.old = std::move(r1);
+    s.old = *shared;
     // From each file's directory up, until one noted already: its parents are too.
     for (const auto& f : s.old.Files)
         for (std::size_t slash = f.first.rfind('/'); slash != std::string::npos && slash > 0;
@@ -410,6 +417,7 @@ void EndTwoWay() {
     s.active = false;
     if (Options().DryRun || ErrorLinesSoFar() > 0) return;
     s.next.Run = Stamp() + " " + std::to_string(std::rand());
+    s.next.Previous = s.firstRun ? "-" : s.old.Run;
     SettleJobs();
     const std::string text = RecordText(s.next);
     if (!WriteSyncRecord(s.top2, text) || !WriteSyncRecord(s.top1, text))

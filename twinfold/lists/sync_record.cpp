@@ -44,7 +44,7 @@ std::string RecordText(const SyncRecord& record) {
     sorted.reserve(record.Files.size());
     for (const auto& f : record.Files) sorted.push_back(&f);
     std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
-    std::string text = std::string(kFormat) + "\n" + record.Run + "\n";
+    std::string text = std::string(kFormat) + "\n" + record.Run + "\n" + record.Previous + "\n";
     for (const auto* f : sorted)
         text += std::to_string(f->second.Size) + " " + std::to_string(f->second.Ticks) + " " + f->first + "\n";
     return text;
@@ -69,12 +69,16 @@ bool ParseRecord(const std::string& text, SyncRecord& record) {
             record.Files.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
             continue;
         }
+        if (lineNo == 3) {
+            record.Previous = std::string(line);
+            continue;
+        }
         std::size_t pos = 0;
         RecordEntry e;
         if (!ReadNumber(line, pos, e.Size) || !ReadNumber(line, pos, e.Ticks) || pos >= line.size()) return false;
         record.Files.emplace(std::string(line.substr(pos)), e);
     }
-    return lineNo >= 2;
+    return lineNo >= 3 && !record.Run.empty();
 }
 
 RecordRead ReadSyncRecord(const std::string& dir, SyncRecord& record) {

@@ -3,8 +3,9 @@
 // that pair. It is never listed, at any level, by any action.
 //
 // The text: a first line naming the format, a second line naming the run
-// that wrote it (both sides' records of one run are the same text), then one
-// line per file, "<size> <write time in ticks> <path below the side>", the
+// that wrote it (both sides' records of one run are the same text), a third
+// naming the run whose record it followed ("-" for none), then one line per
+// file, "<size> <write time in ticks> <path below the side>", the
 // path with "/" between names. A record is written whole or not at all
 // (a temporary file renamed over it).
 #pragma once
@@ -21,7 +22,7 @@ struct RecordEntry {
 };
 
 struct SyncRecord {
-    std::string Run;
+    std::string Run, Previous = "-";
     std::unordered_map<std::string, RecordEntry> Files;
 };
 

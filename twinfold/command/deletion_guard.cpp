@@ -93,7 +93,8 @@ public:
             Dir2 = list2->MyPath;
             top_.emplace(TopLevelDirs{plat::DirectoryIdentity(AsDirectory(list1->MyPath)),
                                       plat::DirectoryIdentity(AsDirectory(list2->MyPath))});
-            if (!target_) hasRecord_ = ReadSharedRecord(Dir1, Dir2, record_);
+            // Without a record the two-way sync deletes nothing.
+            if (!target_ && !(hasRecord_ = ReadSharedRecord(Dir1, Dir2, record_))) return;
         }
         if (target_) {
             FileList& source = target_ == 2 ? *list1 : *list2;

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -243,7 +245,20 @@ private:
         }
         if (!any) return;
         from.PairWith(to);
-        OnDisk(from).CopyEntries(to.MyPath, plat::Flush::No, CopiedFlags::Kept);
+        // The record hears of each copy when it is taken in: the pass does not
+        // wait for its copies, and a copy not made keeps the old entry.
+        auto keys = std::make_shared<std::unordered_map<int, std::pair<std::string, RecordEntry>>>();
+        for (const Plan& p : plans_)
+            if (p.step == step) {
+                const FileInf& f = one ? E1(p) : E2(p);
+                (*keys)[one ? p.i1 : p.i2] = {Key(f.Name), EntryOf(f)};
+                KeepOld(Key(f.Name));
+            }
+        OnDisk(from).CopyEntries(to.MyPath, plat::Flush::No, CopiedFlags::Dropped, [keys](int i, bool ok) {
+            const auto it = keys->find(i);
+            if (it == keys->end()) return;
+            if (ok) S().next.Files[it->second.first] = it->second.second;
+        });
         from.SetAllMarks(0);
     }
 
@@ -299,13 +314,9 @@ private:
                 else KeepOld(key);
                 break;
             case Step::Copy1:
-                if (f1->Copied) next.Files[key] = EntryOf(*f1);
-                else KeepOld(key);
-                break;
             case Step::Copy2:
-                if (f2->Copied) next.Files[key] = EntryOf(*f2);
-                else KeepOld(key);
-                break;
+                break;  // told by the copy itself
+
             case Step::Delete1:
                 if (StillThere(l1_.MyPath + f1->Name)) KeepOld(key);
                 break;

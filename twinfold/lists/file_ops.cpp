@@ -97,7 +97,8 @@ void Disk_FileList::DeleteEntries(DeleteScope scope) {
 
 void Disk_FileList::Delete() { DeleteEntries(DeleteScope::Marked); }
 
-void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush, CopiedFlags flags) {
+void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush, CopiedFlags flags,
+                                std::function<void(int, bool)> told) {
     for (FileInf& entry : Files) entry.Copied = false;
     // A target directory that was missing when listed is made by the first copy into it.
     TargetDirState state = PairedWith && PairedWith->MyPath == targetDir && PairedWith->ReadResult == ListRead::Missing
@@ -129,9 +130,10 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
         // Without workers each copy ends within the call.
         FileInf* keep = flags == CopiedFlags::Kept || !Workers() ? &entry : nullptr;
         const auto size = static_cast<std::uint64_t>(entry.Size);
-        std::function<void(bool)> done = [keep, size](bool ok) {
+        std::function<void(bool)> done = [keep, size, told, i](bool ok) {
             if (keep) keep->Copied = ok;
             if (ok) NoteFileDone(FileDone::Copied, size);
+            if (told) told(i, ok);
         };
         DiskFileCopyInOrder(MyPath, entry.Name, target, state, size, std::move(done), held);
         // The first copy into a missing directory made it, here and now.

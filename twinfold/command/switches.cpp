@@ -124,6 +124,8 @@ bool ParseSwitch(const std::string& arg) {
         o.Retries = static_cast<unsigned>(std::strtoul(arg.c_str() + 2, nullptr, 10));
     } else if (EqualNoCase(arg, "/force")) {
         o.Force = true;
+    } else if (EqualNoCase(arg, "/moves")) {
+        o.FindMoves = true;
     } else if (StartsWith(arg, "/v:") && arg.size() > 3) {
         o.Versions = arg.substr(3);
     } else {

@@ -14,6 +14,7 @@
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/dir_touches.h"
+#include "twinfold/lists/found_moves.h"
 #include "twinfold/lists/list_paths.h"
 #include "twinfold/lists/versions.h"
 
@@ -90,8 +91,9 @@ void Disk_FileList::DeleteEntries(DeleteScope scope) {
         if (scope == DeleteScope::CopiedOnly && !entry.Copied) continue;
         if (!entry.Marked || !seen.First(entry.Name)) continue;
         if (scope == DeleteScope::Marked && !MayTouch(*this, entry)) continue;
-        if (ShouldAct(*this, "Delete", i))
-            DiskFileDelete(MyPath, entry.Name, scope == DeleteScope::Marked ? KeepsVersion::Yes : KeepsVersion::No);
+        if (!ShouldAct(*this, "Delete", i)) continue;
+        if (scope == DeleteScope::Marked && DeletedByMove(MyPath + entry.Name)) continue;
+        DiskFileDelete(MyPath, entry.Name, scope == DeleteScope::Marked ? KeepsVersion::Yes : KeepsVersion::No);
     }
 }
 
@@ -121,6 +123,7 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
         }
         CopyTarget target = TargetOf(*this, entry, targetDir);
         target.flush = flush;
+        if (!target.listed && CopiedByMove(target.dir + target.name)) continue;
         // The file replaced goes to the versions folder first; the copy then
         // makes a new one.
         if (target.listed && KeepsVersions()) {

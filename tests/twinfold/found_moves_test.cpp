@@ -62,5 +62,26 @@ TEST_F(FoundMoves, AFileThatMovedIsRenamedOnTheTarget) {
     }
 }
 
+// The guard on deletions counts the files moved as kept.
+TEST_F(FoundMoves, MovedFilesAreNoDeletionsForTheGuard) {
+    Names lines = {"Creating directory " + Rel("bk/new"), "Deleting directory " + Rel("bk/old")};
+    for (int i = 0; i < 12; ++i) {
+        // Each of its own size: a move is found only for the one file of its size and date.
+        const std::string name = "f" + std::to_string(i) + ".txt", text = "file" + std::string(i, '.');
+        File("src/new/" + name, text);
+        File("bk/old/" + name, text);
+        lines.push_back(Moving("bk/old/" + name, "bk/new/" + name));
+    }
+    const std::string source = Tree("src");
+    const auto halted = Run({Rel("src/"), "bk", "Mirror2", "/r"});
+    EXPECT_EQ(halted.output,
+              Out(Halt("Mirror2 would delete the 12 files of " + Rel("bk/") + "; /force lets it go ahead.")));
+    EXPECT_EQ(halted.exitCode, 1);
+    const auto r = Run({Rel("src/"), "bk", "Mirror2", "/r", "/moves"});
+    EXPECT_EQ(SortedLines(r.output), Sorted(lines));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(Tree("bk"), source);
+}
+
 }  // namespace
 }  // namespace tf

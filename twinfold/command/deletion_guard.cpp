@@ -217,6 +217,7 @@ void GuardDeletions(int target, const std::vector<GuardedPair>& pairs) {
         Survey survey(target);
         survey.Pair(pair.T1, pair.T2, FoundOn::Neither);
         DropReadAhead();
+        if (target) survey.Sides[target - 1].Deletions -= SettleFoundMoves();
         const std::string& action = Plan().Action;
         const SideCount* s = survey.Sides;
         std::string message;
@@ -224,5 +225,4 @@ void GuardDeletions(int target, const std::vector<GuardedPair>& pairs) {
         if (message.empty() && target != 2) message = GuardMessage(action, survey.Dir2, survey.Dir1, Against(s[1], s[0]));
         if (!message.empty() && !Options().Force) RunAbort(message);
     }
-    SettleFoundMoves();
 }

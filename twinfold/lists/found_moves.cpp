@@ -82,8 +82,9 @@ void OfferCopied(const std::string& sourcePath, const std::string& newTarget, st
     F().copied[{size, time.ticks}].push_back({sourcePath, newTarget});
 }
 
-void SettleFoundMoves() {
+long SettleFoundMoves() {
     Found& f = F();
+    const std::size_t before = f.moves.size();
     for (const auto& [key, gone] : f.deleted) {
         const auto it = f.copied.find(key);
         if (gone.size() != 1 || it == f.copied.end() || it->second.size() != 1) continue;
@@ -98,6 +99,7 @@ void SettleFoundMoves() {
     }
     f.deleted.clear();
     f.copied.clear();
+    return static_cast<long>(f.moves.size() - before);
 }
 
 bool CopiedByMove(const std::string& newTarget) { return !F().moves.empty() && Take(F().byNew, newTarget); }

@@ -19,8 +19,9 @@ constexpr std::uint64_t kMovedCompared = 1 << 20;
 // source file it would copy to newTarget.
 void OfferDeleted(const std::string& targetPath, std::int64_t size, plat::FileTime time);
 void OfferCopied(const std::string& sourcePath, const std::string& newTarget, std::int64_t size, plat::FileTime time);
-// After the survey: the pairs become the moves to make.
-void SettleFoundMoves();
+// After the survey of a top-level pair: its pairs become the moves to make;
+// answers how many (deletions that are none).
+long SettleFoundMoves();
 // True when the copy to newTarget, or the deletion of oldTarget, is done by
 // a move found (now or before).
 bool CopiedByMove(const std::string& newTarget);

@@ -29,10 +29,10 @@ std::vector<std::string> SplitAtNul(std::string_view input) {
 // neither this comparison nor CheckOptions below can silently leave a new
 // field out.
 bool Same(const RunOptions& a, const RunOptions& b) {
-    const auto& [q1, r1, s1, rs1, p1, t1, z1, c1, j1, x1, h1, n1, sm1, w1, f1, v1] = a;
-    const auto& [q2, r2, s2, rs2, p2, t2, z2, c2, j2, x2, h2, n2, sm2, w2, f2, v2] = b;
+    const auto& [q1, r1, s1, rs1, p1, t1, z1, c1, j1, x1, h1, n1, sm1, w1, f1, v1, m1] = a;
+    const auto& [q2, r2, s2, rs2, p2, t2, z2, c2, j2, x2, h2, n2, sm2, w2, f2, v2, m2] = b;
     return q1 == q2 && r1 == r2 && s1 == s2 && rs1 == rs2 && t1 == t2 && z1 == z2 && c1 == c2 && j1 == j2 &&
-           x1 == x2 && h1 == h2 && n1 == n2 && sm1 == sm2 && w1 == w2 && f1 == f2 && v1 == v2 &&
+           x1 == x2 && h1 == h2 && n1 == n2 && sm1 == sm2 && w1 == w2 && f1 == f2 && v1 == v2 && m1 == m2 &&
            std::memcmp(&p1, &p2, sizeof p1) == 0;
 }
 
@@ -61,7 +61,7 @@ bool AllDigits(const std::string& text) {
 // The flags the switches leave, "last one wins", from the switch table.
 struct Expected {
     bool quiet = false, recurse = false, skipSubdirs = false, terminate = true, ctrlz = false,
-         confirm = false, hidden = false, dryRun = false, summary = false, force = false;
+         confirm = false, hidden = false, dryRun = false, summary = false, force = false, moves = false;
     std::string recurseSkips, versions;
     unsigned jobs = 0, retries = 0;
     std::string lastP;  // the characters after the last "/p"
@@ -118,6 +118,7 @@ bool TakeSwitch(const std::string& a, Expected& e) {
     else if (Is(a, "/s")) e.summary = true;
     else if (BeginsNoCase(a, "/w")) e.retries = static_cast<unsigned>(std::atoi(CountText(a).c_str()));
     else if (Is(a, "/force")) e.force = true;
+    else if (Is(a, "/moves")) e.moves = true;
     else if (BeginsNoCase(a, "/v:") && a.size() > 3) e.versions = a.substr(3);
     else return false;
     return true;
@@ -177,6 +178,7 @@ void CheckOptions(const Expected& e, std::string_view input) {
     fuzz::Check(o.Jobs == e.jobs, "the last \"/j\" gives the number of workers", input);
     fuzz::Check(o.Retries == e.retries, "the last \"/w\" gives the number of retries", input);
     fuzz::Check(o.Force == e.force, "\"/force\" is set by its switch alone", input);
+    fuzz::Check(o.FindMoves == e.moves, "\"/moves\" is set by its switch alone", input);
     fuzz::Check(o.Versions == e.versions, "the last \"/v:\" names the versions folder", input);
     fuzz::Check(e.anyP ? ProbabilityAsRead(e.lastP, o.PtoUse) : o.PtoUse == RunOptions{}.PtoUse,
                 "the last \"/p\" gives the probability", input);

@@ -154,6 +154,7 @@ protected:
         if (w.Chance(10)) args.push_back("/ctrlz");
         if (w.Chance(20)) args.push_back("/v:v");
         if (w.Chance(20)) args.push_back("/force");
+        if (w.Chance(20)) args.push_back("/moves");
         return args;
     }
 };

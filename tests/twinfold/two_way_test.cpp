@@ -5,6 +5,7 @@
 #include <functional>
 #include <regex>
 
+#include "tests/support/unusual_trees.h"
 #include "tests/twinfold/twinfold_case.h"
 
 namespace tf {
@@ -54,7 +55,7 @@ protected:
         std::size_t start = 0;
         int line = 0;
         for (std::size_t end; (end = r1.find('\n', start)) != std::string::npos; start = end + 1) {
-            if (++line <= 2) continue;
+            if (++line <= 3) continue;
             const std::string text = r1.substr(start, end - start);
             paths.push_back(text.substr(text.find(' ', text.find(' ') + 1) + 1));
         }
@@ -305,6 +306,64 @@ TEST_F(TwoWay, ARunThatWouldDeleteMostOfASideHalts) {
         EXPECT_EQ(forced.exitCode, 0) << forced.output;
         EXPECT_EQ(FilesOf("two").size(), static_cast<std::size_t>(c.files - c.removed));
     }
+}
+
+// A directory that cannot be read deletes nothing on the other side, and the
+// record is kept.
+TEST_F(TwoWay, ADirectoryThatCannotBeReadDeletesNothingOnTheOtherSide) {
+    if (!ts::CanMakeUnreadableDirectories()) GTEST_SKIP() << "no directory can be made unreadable to the program";
+    Base();
+    ASSERT_EQ(Sync().exitCode, 0);
+    const std::string record = ts::ReadFile(P("one/" + std::string(kRecord)));
+    File("two/f.txt", "new f", 2021);
+    ts::GiveToOrdinaryUser(dir_.Path());
+    const std::string before2 = Tree("two/d");
+    ts::SetUnreadable(P("one/d"), true);
+    const auto r = ts::RunSpecial(ts::ProgramPath("TWINFOLD_EXE"), {Rel("one/"), "two", "TwoWay", "/r"}, dir_.Path(),
+                                  true);
+    ts::SetUnreadable(P("one/d"), false);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("ERROR: Could not read directory " + Rel("one/d/") + "*.*"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find(Copying("two/f.txt", "one/f.txt")), std::string::npos) << r.output;
+    EXPECT_EQ(Tree("two/d"), before2);
+    EXPECT_EQ(ts::ReadFile(P("one/" + std::string(kRecord))), record);
+    EXPECT_EQ(ts::ReadFile(P("two/" + std::string(kRecord))), record);
+}
+
+// With a versions folder, what the sync deletes or replaces is kept there.
+TEST_F(TwoWay, AVersionsFolderKeepsWhatItDeletesAndReplaces) {
+    Base();
+    ASSERT_EQ(Sync().exitCode, 0);
+    Remove("one/f.txt");
+    File("two/d/g.txt", "new g", 2021);
+    const auto r = Sync({"/v:vers"});
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.output, m, std::regex("vers.([0-9_-]{19})"))) << r.output;
+    const std::string run = "vers/" + m[1].str();
+    EXPECT_EQ(SortedLines(r.output),
+              Sorted({"Keeping " + Rel("one/d/g.txt") + " as " + Rel(run + "/d/g.txt"),
+                      Copying("two/d/g.txt", "one/d/g.txt"),
+                      "Keeping " + Rel("two/f.txt") + " as " + Rel(run + "/f.txt"), Deleting("two/f.txt")}));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(Tree(run), TreeOf({F("f.txt", "base f"), D("d"), F("d/g.txt", "base g")}));
+    EXPECT_EQ(Sync().output, "");
+}
+
+// A run that ended after writing side 2's record and before side 1's left
+// records of two runs in a row: the older counts, so deletions carry on.
+TEST_F(TwoWay, ARunEndedBetweenTheTwoRecordsIsNoFirstRun) {
+    Base();
+    ASSERT_EQ(Sync().exitCode, 0);
+    const std::string older = ts::ReadFile(P("one/" + std::string(kRecord)));
+    Remove("one/f.txt");
+    ASSERT_EQ(Sync().output, Out({Deleting("two/f.txt")}));
+    ts::WriteFile(P("one/" + std::string(kRecord)), older);
+    Remove("one/keep.txt");
+    const auto r = Sync();
+    EXPECT_EQ(r.output, Out({Deleting("two/keep.txt")}));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(Sync().output, "");
 }
 
 // A dry run says what it would do and changes nothing, the record neither.

@@ -21,6 +21,7 @@ struct RunOptions {
     unsigned Retries = 0;      // "/w#": retries of an operation whose error may pass
     bool Force = false;        // "/force": a mirror deletes past its guard
     std::string Versions;      // "/v:<folder>": where replaced and deleted files go
+    bool FindMoves = false;    // "/moves": a mirror renames what moved instead of copying it
 };
 
 // The one record of the run.

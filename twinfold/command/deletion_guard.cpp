@@ -15,6 +15,7 @@
 #include "twinfold/command/two_way.h"
 #include "twinfold/lists/pair_names.h"
 #include "twinfold/lists/file_list.h"
+#include "twinfold/lists/found_moves.h"
 #include "twinfold/lists/list_paths.h"
 #include "twinfold/lists/sync_record.h"
 #include "twinfold/lists/versions.h"
@@ -95,14 +96,23 @@ public:
             Dir2 = list2->MyPath;
             top_.emplace(TopLevelDirs{plat::DirectoryIdentity(AsDirectory(list1->MyPath)),
                                       plat::DirectoryIdentity(AsDirectory(list2->MyPath))});
-            if (!target_) hasRecord_ = ReadSharedRecord(Dir1, Dir2, record_);
+            // Without a record the two-way sync deletes nothing.
+            if (!target_ && !(hasRecord_ = ReadSharedRecord(Dir1, Dir2, record_))) return;
         }
         if (target_) {
             FileList& source = target_ == 2 ? *list1 : *list2;
             FileList& other = target_ == 2 ? *list2 : *list1;
             other.SetAllMarks(0);
             other.Mark(Only, source, PartnerToo::No);
-            for (const FileInf& f : other.Files) Sides[target_ - 1].Deletions += f.Marked ? 1 : 0;
+            for (const FileInf& f : other.Files)
+                if (f.Marked) {
+                    ++Sides[target_ - 1].Deletions;
+                    OfferDeleted(other.MyPath + f.Name, f.Size, f.LastWrite);
+                }
+            source.SetAllMarks(0);
+            source.Mark(Only, other, PartnerToo::No);
+            for (const FileInf& f : source.Files)
+                if (f.Marked) OfferCopied(source.MyPath + f.Name, other.MyPath + f.Name, f.Size, f.LastWrite);
         } else if (hasRecord_) {
             const TwoWayDeletions d = CountTwoWayDeletions(*list1, *list2, record_, PathBelow(list1->MyPath, Dir1));
             Sides[0].Deletions += d.Side1;
@@ -203,17 +213,19 @@ std::string GuardMessage(const std::string& action, const std::string& sourceDir
 }
 
 void GuardDeletions(int target, const std::vector<GuardedPair>& pairs) {
-    if (Options().Force) return;
+    // Under "/force" a mirror surveys only for the moves it finds.
+    if (Options().Force && !(target && Options().FindMoves)) return;
     for (const GuardedPair& pair : pairs) {
         UsePairNames(pair.Names);
         Survey survey(target);
         survey.Pair(pair.T1, pair.T2, FoundOn::Neither);
         DropReadAhead();
+        if (target) survey.Sides[target - 1].Deletions -= SettleFoundMoves();
         const std::string& action = Plan().Action;
         const SideCount* s = survey.Sides;
         std::string message;
         if (target != 1) message = GuardMessage(action, survey.Dir1, survey.Dir2, Against(s[0], s[1]));
         if (message.empty() && target != 2) message = GuardMessage(action, survey.Dir2, survey.Dir1, Against(s[1], s[0]));
-        if (!message.empty()) RunAbort(message);
+        if (!message.empty() && !Options().Force) RunAbort(message);
     }
 }

@@ -78,9 +78,9 @@ void RunTopLevelPair(const DirPair& pair) {
     ProcessPair(top.sides.T1, top.sides.T2, nullptr);
 }
 
-// A mirror counts its deletions over the pairs it reaches before it changes
-// anything.
-void GuardMirror() {
+// A mirror or a two-way sync counts its deletions over the pairs it reaches
+// before it changes anything.
+void GuardRunDeletions() {
     const int target = MirrorTarget(Plan().Action);
     if (!target && !IsTwoWay(Plan().Action)) return;
     std::vector<GuardedPair> pairs;
@@ -172,7 +172,7 @@ int TwinfoldMain(int argc, char** argv) {
     ShowWorkerCount(workers);
     StartWorkers(workers);
     CompareAheadFor(PairsComparedBy(Plan().Modifiers));
-    GuardMirror();
+    GuardRunDeletions();
     if (KeepsVersions() && !MakeVersionsFolder()) RunAbort2("Could not create directory ", Options().Versions);
     for (const auto& pair : Plan().Pairs) {
         RunTopLevelPair(pair);

@@ -158,6 +158,8 @@ bool ParseSwitch(const std::string& arg) {
         o.Retries = CountOf(RetryText(arg));
     } else if (EqualNoCase(arg, "/force")) {
         o.Force = true;
+    } else if (EqualNoCase(arg, "/moves")) {
+        o.FindMoves = true;
     } else if (StartsNoCase(arg, "/v:") && arg.size() > 3) {
         o.Versions = arg.substr(3);
     } else {

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -243,7 +245,20 @@ private:
         }
         if (!any) return;
         from.PairWith(to);
-        OnDisk(from).CopyEntries(to.MyPath, plat::Flush::No, CopiedFlags::Kept);
+        // The record hears of each copy when it is taken in: the pass does not
+        // wait for its copies, and a copy not made keeps the old entry.
+        auto keys = std::make_shared<std::unordered_map<int, std::pair<std::string, RecordEntry>>>();
+        for (const Plan& p : plans_)
+            if (p.step == step) {
+                const FileInf& f = one ? E1(p) : E2(p);
+                (*keys)[one ? p.i1 : p.i2] = {Key(f.Name), EntryOf(f)};
+                KeepOld(Key(f.Name));
+            }
+        OnDisk(from).CopyEntries(to.MyPath, plat::Flush::No, CopiedFlags::Dropped, [keys](int i, bool ok) {
+            const auto it = keys->find(i);
+            if (it == keys->end()) return;
+            if (ok) S().next.Files[it->second.first] = it->second.second;
+        });
         from.SetAllMarks(0);
     }
 
@@ -299,13 +314,9 @@ private:
                 else KeepOld(key);
                 break;
             case Step::Copy1:
-                if (f1->Copied) next.Files[key] = EntryOf(*f1);
-                else KeepOld(key);
-                break;
             case Step::Copy2:
-                if (f2->Copied) next.Files[key] = EntryOf(*f2);
-                else KeepOld(key);
-                break;
+                break;  // told by the copy itself
+
             case Step::Delete1:
                 if (StillThere(l1_.MyPath + f1->Name)) KeepOld(key);
                 break;
@@ -327,8 +338,13 @@ private:
     std::vector<bool> conflictCopied_;
 };
 
-bool Matching(const SyncRecord& a, const SyncRecord& b) {
-    return !a.Run.empty() && a.Run == b.Run && a.Files.size() == b.Files.size();
+// The record both sides share: one run's on both, or, where a run ended
+// between writing side 2's and side 1's, the older (the trees agree with
+// either then, and the older is the one that run started from).
+const SyncRecord* Shared(const SyncRecord& r1, const SyncRecord& r2) {
+    if (r1.Run == r2.Run || r2.Previous == r1.Run) return &r1;
+    if (r1.Previous == r2.Run) return &r2;
+    return nullptr;
 }
 
 bool ReadRecord(const std::string& dir, SyncRecord& record) {
@@ -347,10 +363,11 @@ std::string PathBelow(const std::string& dir, const std::string& top) {
 }
 
 bool ReadSharedRecord(const std::string& top1, const std::string& top2, SyncRecord& record) {
-    SyncRecord other;
-    if (ReadSyncRecord(top1, record) != RecordRead::Read || ReadSyncRecord(top2, other) != RecordRead::Read)
-        return false;
-    return Matching(record, other);
+    SyncRecord r1, r2;
+    if (ReadSyncRecord(top1, r1) != RecordRead::Read || ReadSyncRecord(top2, r2) != RecordRead::Read) return false;
+    const SyncRecord* shared = Shared(r1, r2);
+    if (shared) record = *shared;
+    return shared != nullptr;
 }
 
 TwoWayDeletions CountTwoWayDeletions(FileList& list1, FileList& list2, const SyncRecord& record,
@@ -382,12 +399,15 @@ void StartTwoWay(const FileList& top1, const FileList& top2) {
     SyncRecord r1, r2;
     const bool read1 = ReadRecord(top1.MyPath, r1);
     const bool read2 = ReadRecord(top2.MyPath, r2);
-    s.firstRun = !(read1 && read2 && Matching(r1, r2));
+    const SyncRecord* shared = read1 && read2 ? Shared(r1, r2) : nullptr;
+    s.firstRun = shared == nullptr;
     if (s.firstRun) return;
-    s.old = std::move(r1);
+    s.old = *shared;
+    // From each file's directory up, until one noted already: its parents are too.
     for (const auto& f : s.old.Files)
-        for (std::size_t slash = f.first.find('/'); slash != std::string::npos; slash = f.first.find('/', slash + 1))
-            s.oldDirs.insert(f.first.substr(0, slash + 1));
+        for (std::size_t slash = f.first.rfind('/'); slash != std::string::npos && slash > 0;
+             slash = f.first.rfind('/', slash - 1))
+            if (!s.oldDirs.insert(f.first.substr(0, slash + 1)).second) break;
 }
 
 void TwoWay(FileList& list1, FileList& list2) {
@@ -406,7 +426,9 @@ void EndTwoWay() {
     s.active = false;
     if (Options().DryRun || ErrorLinesSoFar() > 0) return;
     s.next.Run = Stamp() + " " + std::to_string(std::rand());
+    s.next.Previous = s.firstRun ? "-" : s.old.Run;
     SettleJobs();
-    if (!WriteSyncRecord(s.top2, s.next) || !WriteSyncRecord(s.top1, s.next))
+    const std::string text = RecordText(s.next);
+    if (!WriteSyncRecord(s.top2, text) || !WriteSyncRecord(s.top1, text))
         RunError("Could not write the record " + std::string(kSyncRecordName) + " of " + s.top1 + " and " + s.top2);
 }

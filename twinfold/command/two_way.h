@@ -13,14 +13,15 @@
 //   sides, and a WARNING names them;
 // - in the record only: deleted on both sides, nothing to do.
 // Without a record that both sides share (the first run, a record of another
-// pair, one written part-way), the run is the union of both sides, as Sync
+// pair), the run is the union of both sides, as Sync
 // gives it, with pairs of one date and two sizes as conflicts; nothing is
 // deleted. A directory the record knows of that one side lacks is removed on
 // the other once emptied. What could not be read (a side, a directory, a
 // name) is left alone: nothing is deleted for it, and its entries stay in
 // the record. The record is written, side 2's first, only when the run has
 // printed no ERROR line so far, never by a dry run; a record that cannot be
-// written is an ERROR.
+// written is an ERROR. Each record names the run before it, so a run ended
+// between the two writes leaves records that still share the older one.
 #pragma once
 #include <string>
 

@@ -2,6 +2,7 @@
 // entry per file, in the order the directory search returned them.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -158,8 +159,10 @@ public:
     void CopyFrom(const std::string& fileSet) override;
 
     void DeleteEntries(DeleteScope scope);
-    // The copy pass of CopyTo and of a move between drives.
-    void CopyEntries(const std::string& targetDir, plat::Flush flush, CopiedFlags flags);
+    // The copy pass of CopyTo and of a move between drives; told, if any,
+    // hears of each copy's outcome (the entry's index) when it is taken in.
+    void CopyEntries(const std::string& targetDir, plat::Flush flush, CopiedFlags flags,
+                     std::function<void(int, bool)> told = {});
     // The move between drives: a copy pass, then a delete pass over the files
     // that the copy pass copied.
     void MoveByCopyThenDelete(const std::string& targetDir);

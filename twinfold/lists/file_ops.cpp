@@ -15,6 +15,7 @@
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/dir_touches.h"
+#include "twinfold/lists/found_moves.h"
 #include "twinfold/lists/list_paths.h"
 #include "twinfold/lists/versions.h"
 
@@ -95,14 +96,16 @@ void Disk_FileList::DeleteEntries(DeleteScope scope) {
         if (scope == DeleteScope::CopiedOnly && !entry.Copied) continue;
         if (!entry.Marked || !seen.First(entry.Name)) continue;
         if (scope == DeleteScope::Marked && !MayTouch(*this, entry)) continue;
-        if (ShouldAct(*this, "Delete", i))
-            DiskFileDelete(MyPath, entry.Name, scope == DeleteScope::Marked ? KeepsVersion::Yes : KeepsVersion::No);
+        if (!ShouldAct(*this, "Delete", i)) continue;
+        if (scope == DeleteScope::Marked && DeletedByMove(MyPath + entry.Name)) continue;
+        DiskFileDelete(MyPath, entry.Name, scope == DeleteScope::Marked ? KeepsVersion::Yes : KeepsVersion::No);
     }
 }
 
 void Disk_FileList::Delete() { DeleteEntries(DeleteScope::Marked); }
 
-void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush, CopiedFlags flags) {
+void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush, CopiedFlags flags,
+                                std::function<void(int, bool)> told) {
     for (FileInf& entry : Files) entry.Copied = false;
     // A target directory that was missing when listed is made by the first copy into it.
     TargetDirState state = PairedWith && PairedWith->MyPath == targetDir && PairedWith->ReadResult == ListRead::Missing
@@ -130,6 +133,7 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
         reachAsked = true;
         CopyTarget target = TargetOf(*this, entry, targetDir);
         target.flush = flush;
+        if (!target.listed && CopiedByMove(target.dir + target.name)) continue;
         // The file replaced goes to the versions folder first; the copy then
         // makes a new one.
         if (target.listed && KeepsVersions()) {
@@ -139,9 +143,10 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
         // Without workers each copy ends within the call.
         FileInf* keep = flags == CopiedFlags::Kept || !Workers() ? &entry : nullptr;
         const auto size = static_cast<std::uint64_t>(entry.Size);
-        std::function<void(bool)> done = [keep, size](bool ok) {
+        std::function<void(bool)> done = [keep, size, told, i](bool ok) {
             if (keep) keep->Copied = ok;
             if (ok) NoteFileDone(FileDone::Copied, size);
+            if (told) told(i, ok);
         };
         DiskFileCopyInOrder(MyPath, entry.Name, target, state, size, std::move(done), held);
         // The first copy into a missing directory made it, here and now.

@@ -1,7 +1,8 @@
 #include "twinfold/lists/sync_record.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
+#include <string_view>
 #include <vector>
 
 #include "platform/error.h"
@@ -25,13 +26,11 @@ bool ReadWhole(const std::string& path, std::string& text) {
 }
 
 // "<number> " at pos, moving pos past it.
-bool ReadNumber(const std::string& line, std::size_t& pos, std::int64_t& value) {
+bool ReadNumber(std::string_view line, std::size_t& pos, std::int64_t& value) {
     const std::size_t space = line.find(' ', pos);
-    if (space == std::string::npos || space == pos) return false;
-    char* end = nullptr;
-    const std::string digits = line.substr(pos, space - pos);
-    value = std::strtoll(digits.c_str(), &end, 10);
-    if (*end != '\0') return false;
+    if (space == std::string_view::npos || space == pos) return false;
+    const auto [end, error] = std::from_chars(line.data() + pos, line.data() + space, value);
+    if (error != std::errc() || end != line.data() + space) return false;
     pos = space + 1;
     return true;
 }
@@ -45,7 +44,7 @@ std::string RecordText(const SyncRecord& record) {
     sorted.reserve(record.Files.size());
     for (const auto& f : record.Files) sorted.push_back(&f);
     std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
-    std::string text = std::string(kFormat) + "\n" + record.Run + "\n";
+    std::string text = std::string(kFormat) + "\n" + record.Run + "\n" + record.Previous + "\n";
     for (const auto* f : sorted)
         text += std::to_string(f->second.Size) + " " + std::to_string(f->second.Ticks) + " " + f->first + "\n";
     return text;
@@ -58,7 +57,7 @@ bool ParseRecord(const std::string& text, SyncRecord& record) {
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
         if (end == std::string::npos) return false;  // a record always ends its last line
-        const std::string line = text.substr(start, end - start);
+        const std::string_view line(text.data() + start, end - start);
         start = end + 1;
         ++lineNo;
         if (lineNo == 1) {
@@ -66,15 +65,20 @@ bool ParseRecord(const std::string& text, SyncRecord& record) {
             continue;
         }
         if (lineNo == 2) {
-            record.Run = line;
+            record.Run = std::string(line);
+            record.Files.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+            continue;
+        }
+        if (lineNo == 3) {
+            record.Previous = std::string(line);
             continue;
         }
         std::size_t pos = 0;
         RecordEntry e;
         if (!ReadNumber(line, pos, e.Size) || !ReadNumber(line, pos, e.Ticks) || pos >= line.size()) return false;
-        record.Files[line.substr(pos)] = e;
+        record.Files.emplace(std::string(line.substr(pos)), e);
     }
-    return lineNo >= 2;
+    return lineNo >= 3 && !record.Run.empty();
 }
 
 RecordRead ReadSyncRecord(const std::string& dir, SyncRecord& record) {
@@ -86,6 +90,6 @@ RecordRead ReadSyncRecord(const std::string& dir, SyncRecord& record) {
     return ParseRecord(text, record) ? RecordRead::Read : RecordRead::Unreadable;
 }
 
-bool WriteSyncRecord(const std::string& dir, const SyncRecord& record) {
-    return plat::ReplaceFileContents(dir + kSyncRecordName, RecordText(record));
+bool WriteSyncRecord(const std::string& dir, const std::string& text) {
+    return plat::ReplaceFileContents(dir + kSyncRecordName, text);
 }

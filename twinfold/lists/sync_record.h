@@ -3,8 +3,9 @@
 // that pair. It is never listed, at any level, by any action.
 //
 // The text: a first line naming the format, a second line naming the run
-// that wrote it (both sides' records of one run are the same text), then one
-// line per file, "<size> <write time in ticks> <path below the side>", the
+// that wrote it (both sides' records of one run are the same text), a third
+// naming the run whose record it followed ("-" for none), then one line per
+// file, "<size> <write time in ticks> <path below the side>", the
 // path with "/" between names. A record is written whole or not at all
 // (a temporary file renamed over it).
 #pragma once
@@ -21,14 +22,14 @@ struct RecordEntry {
 };
 
 struct SyncRecord {
-    std::string Run;
+    std::string Run, Previous = "-";
     std::unordered_map<std::string, RecordEntry> Files;
 };
 
 enum class RecordRead { Absent, Read, Unreadable };
 // The record of a side's top directory (MyPath).
 RecordRead ReadSyncRecord(const std::string& dir, SyncRecord& record);
-bool WriteSyncRecord(const std::string& dir, const SyncRecord& record);
+bool WriteSyncRecord(const std::string& dir, const std::string& text);
 // The text of a record, and back (false when it is not one).
 std::string RecordText(const SyncRecord& record);
 bool ParseRecord(const std::string& text, SyncRecord& record);

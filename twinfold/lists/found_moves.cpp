@@ -53,7 +53,7 @@ bool Make(Move& m) {
     if (m.done) return true;
     if (m.failed) return false;
     m.failed = true;
-    WaitForEffects(Effects{{}, {PathKey(m.oldTarget), PathKey(m.newTarget)}, {}, {}}, Removes::Yes);
+    WaitForEffects(Effects{.writes = {PathKey(m.oldTarget), PathKey(m.newTarget)}}, Removes::Yes);
     if (!MakeLevels(TargetDirectoryOf(m.newTarget))) return false;
     NoteTouched(TargetDirectoryOf(m.oldTarget));
     NoteTouched(TargetDirectoryOf(m.newTarget));

@@ -117,7 +117,7 @@ bool SameBytes(const std::string& a, const std::string& b) {
 // the rename and lost its answer, so the name taken may be the copy itself.
 bool LandedAfterAll(const CopyPaths& p) {
     const unsigned error = plat::LastError();
-    if (error != plat::err::FileExists) return false;
+    if (error != plat::err::FileExists && error != plat::err::AccessDenied) return false;
     const bool landed = SameBytes(p.source, p.target);
     plat::SetError(error);
     return landed;

@@ -386,11 +386,15 @@ bool ReadsBackAs(file_t in, off_t size, const Place& dst, const std::string& lea
 }
 
 // A new name, never over another file; where the name is taken, what took
-// it gives the error.
+// it gives the error (a server may refuse a link over a taken name with
+// another error than EEXIST).
 bool PublishAsNew(const Place& dst, const std::string& target, const struct stat& src, Output& out) {
     if (PublishNew(dst, out)) return true;
-    if (errno != EEXIST) CaptureErrno(target);
-    else if (LookAtTarget(dst, target, src, std::nullopt) != TargetName::Refused) SetError(err::FileExists);
+    const int error = errno;
+    if (LookAtTarget(dst, target, src, std::nullopt) == TargetName::Refused) return false;
+    errno = error;
+    if (error == EEXIST) SetError(err::FileExists);
+    else CaptureErrno(target);
     return false;
 }
 

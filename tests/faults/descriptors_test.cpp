@@ -84,3 +84,39 @@ TEST(FewDescriptors, WorkersGiveWaySoThatEveryRunEqualsTheRunOnOneThread) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each worker needs a few descriptors of its own past those the run keeps:
+// under a low limit the default takes fewer workers, down to the run's own
+// thread; "/j" still sets them (and they give way when they run out).
+TEST(FewDescriptors, TheDefaultWorkersFitTheLimit) {
+    if (!ts::CanLimitDescriptors()) GTEST_SKIP() << "no way to start a program with fewer descriptors here";
+    ts::TempDir dir;
+    ts::WriteFile(dir / "s/x.txt", "one");
+    ts::SetEnvironment("TWINFOLD_SHOW_WORKERS", "1");
+    const struct {
+        int limit;
+        std::string jobs;
+        std::string shown;
+    } cases[] = {
+        {8, "", "workers: 1"},
+        {20, "", "workers: 1"},
+        {27, "", "workers: 2"},
+        {8, "/j8", "workers: 8"},
+    };
+    for (const auto& c : cases) {
+        ts::RemoveTree(dir / "t");
+        ts::MakeDirs(dir / "t");
+        std::vector<std::string> args = {"-c", "ulimit -n " + std::to_string(c.limit) + " && exec \"$0\" \"$@\"",
+                                         ts::ProgramPath("TWINFOLD_EXE"), "s/*.*", "t", "Update2"};
+        if (!c.jobs.empty()) args.push_back(c.jobs);
+        const ts::RunResult r = ts::Run("/bin/sh", args, dir.Path());
+        EXPECT_EQ(r.exitCode, 0) << c.limit << " " << c.jobs << ":\n" << r.output;
+        EXPECT_EQ(r.output.substr(0, r.output.find('\n')), c.shown) << c.limit << " " << c.jobs;
+        EXPECT_EQ(ts::ReadFile(dir / "t/x.txt"), "one");
+    }
+    ts::SetEnvironment("TWINFOLD_SHOW_WORKERS", "");
+}
+
+}  // namespace

@@ -64,8 +64,8 @@ protected:
         std::map<std::string, std::uintmax_t> wanted;
         for (const auto& [rel, bytes] : planted_) {
             wanted[rel] = bytes.size();
-            EXPECT_EQ(ts::ReadFile(dir_ / ("src/" + rel)), bytes) << round << ": the source's " << rel << " changed";
-            EXPECT_EQ(ts::ReadFile(ts::Join(share_->Export(), rel)), bytes) << round << ": " << rel << " on the share";
+            EXPECT_TRUE(ts::ReadFile(dir_ / ("src/" + rel)) == bytes) << round << ": the source's " << rel << " changed";
+            EXPECT_TRUE(ts::ReadFile(ts::Join(share_->Export(), rel)) == bytes) << round << ": " << rel << " on the share";
         }
         EXPECT_EQ(ft::FilesUnder(share_->Export()), wanted) << round;
         EXPECT_EQ(ft::TemporaryFilesUnder(share_->Export()), std::vector<std::string>()) << round;
@@ -111,7 +111,7 @@ TEST_P(ShareRideOut, ADropOfASecondAndAHalfEndsZeroWithEveryTargetWholeAndNoTemp
 
 INSTANTIATE_TEST_SUITE_P(Runs, ShareRideOut,
                          ::testing::Values(Mode{"Workers", {}, 5, std::chrono::seconds(50)},
-                                           Mode{"OneThread", {"/j1"}, 3, std::chrono::seconds(60)}),
+                                           Mode{"OneThread", {"/j1"}, 3, std::chrono::seconds(40)}),
                          [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
 
 }  // namespace

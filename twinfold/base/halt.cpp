@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/file_system.h"
 #include "platform/interrupt.h"
 #include "twinfold/base/halt.h"
 #include "twinfold/base/ordered_jobs.h"
@@ -16,6 +17,8 @@ void RunAbort(std::string_view message) {
     // retirement. A halt here would wait for the worker itself.
     if (OnWorkerThread()) std::abort();
     PrepareHalt();
+    // Where the share answers again by now, no temporary of a failed copy stays.
+    plat::RemoveTemporariesOfFailedCopies();
     EndProgress();
     std::cout << "Program halted by RunAbort, with following error message:" << EndLine;
     std::cout << "  " << message << EndLine;

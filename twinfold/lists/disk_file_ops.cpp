@@ -139,7 +139,7 @@ bool SameBytes(const std::string& a, const std::string& b) {
 // the rename and lost its answer, so the name taken may be the copy itself.
 bool LandedAfterAll(const CopyPaths& p) {
     const unsigned error = plat::LastError();
-    if (error != plat::err::FileExists) return false;
+    if (error != plat::err::FileExists && error != plat::err::AccessDenied) return false;
     const bool landed = SameBytes(p.source, p.target);
     plat::SetError(error);
     return landed;
@@ -172,8 +172,8 @@ void CopyingLine(const CopyPaths& p, std::ostream& out) {
 }
 
 // The attempt after the target directory was made, by path, as a retry is.
-bool CopyAgainWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
-    bool first = true;
+bool CopyAgainWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out, bool afterTrouble = false) {
+    bool first = !afterTrouble;
     return WithRetries(
         [&] {
             const bool again = !first;
@@ -250,7 +250,8 @@ void AnnounceInOrder(const std::string& line) { PrintInOrder(line + "\n"); }
 // Taken in on the run's own thread, in order: the lines of the copy, and what
 // a run on one thread would have done after the attempt the worker made.
 Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, unsigned error,
-                      std::uint64_t dirsMadeBefore, const std::function<void(bool)>& done, const std::string& retries) {
+                      std::uint64_t dirsMadeBefore, std::uint64_t troublesBefore, const std::function<void(bool)>& done,
+                      const std::string& retries) {
     return [=] {
         NoteWorkDone(to.dir);
         CopyingLine(p, std::cout);
@@ -267,6 +268,10 @@ Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, uns
             // one thread copies, the attempt came after it. A worker out of
             // descriptors gave its work back.
             ok = (DirsMade() != dirsMadeBefore || error == plat::err::TooManyOpenFiles) && CopyWatched(p, to);
+            // A worker may have been the first to meet a share that dropped,
+            // with an error that looked final then.
+            if (!ok && Options().Retries > 0 && (ShareTroubles() != troublesBefore || ShareTroubledLately()))
+                ok = CopyAgainWithRetries(p, to, std::cout, true);
             unsigned lastError = error;
             if (!ok) {
                 plat::SetError(error);
@@ -378,6 +383,7 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
     }
     ClearLeftoversOnce(to.dir);
     const std::uint64_t dirsMade = DirsMade();
+    const std::uint64_t troubles = ShareTroubles();
     auto work = [=] {
         // Retries wait here, on the worker; their lines go out with the copy's.
         std::ostringstream retries;
@@ -387,7 +393,7 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
         // that reads or writes these files starts.
         if (!copied) WorkFailed(Options().Terminate ? MayEndRun::Yes : MayEndRun::No);
         if (!copied && error == plat::err::TooManyOpenFiles) WorkPool::GiveWay();
-        return TakeInCopy(p, to, copied, error, dirsMade, done, retries.str());
+        return TakeInCopy(p, to, copied, error, dirsMade, troubles, done, retries.str());
     };
     // Small files go to a worker a few at a time; with retries each copy may
     // wait, and waits on its own.

@@ -1,6 +1,8 @@
 #include "twinfold/lists/retry.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "platform/error.h"
@@ -27,7 +29,40 @@ constexpr unsigned kLockViolation = 33, kBadNetPath = 53, kNetworkBusy = 54, kUn
 
 bool OnShare(const std::string& path) { return !path.empty() && plat::ReachOf(path) == plat::FileSystemReach::Network; }
 
+// During a drop and the reconnection after it a share answers some calls
+// with errors that look final (no such file, access denied): for a while
+// after any call on a share met an error that may pass, every error on a
+// share may.
+constexpr std::chrono::seconds kAfterShareTrouble{30};
+std::atomic<std::int64_t> lastShareTrouble{0};
+std::atomic<std::uint64_t> shareTroubles{0};
+
+std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool TroubledLately() {
+    const std::int64_t last = lastShareTrouble.load();
+    return last != 0 && Now() - last < std::chrono::milliseconds(kAfterShareTrouble).count();
+}
+
+bool MayPassNow(unsigned error, const std::string& path, const std::string& other) {
+    const bool passes = ErrorMayPass(error, path, other);
+    // A missing directory is what a copy into a new one meets first.
+    const bool recent = error != plat::err::PathNotFound && TroubledLately();
+    if (!passes && !recent) return false;
+    if (!OnShare(path) && !OnShare(other)) return passes;
+    if (passes) {
+        lastShareTrouble = Now();
+        ++shareTroubles;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::uint64_t ShareTroubles() { return shareTroubles.load(); }
+bool ShareTroubledLately() { return TroubledLately(); }
 
 unsigned RetryWait(unsigned n) {
     if (n == 0) return 0;
@@ -62,7 +97,7 @@ bool WithRetries(const std::function<bool()>& attempt, std::string_view what, co
             return true;
         }
         const unsigned error = plat::LastError();
-        if (n > most || !ErrorMayPass(error, path, other)) {
+        if (n > most || !MayPassNow(error, path, other)) {
             plat::SetError(error);
             return false;
         }

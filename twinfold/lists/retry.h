@@ -10,12 +10,20 @@
 // Errors that may pass: a sharing violation (32) or lock violation (33), the
 // network ones (53 path not found, 54 busy, 59 unexpected error, 64 name no
 // longer there, 121 time-out), and an I/O error (31, 1117) on a network
-// share. Any other error (no such file, access denied, a full disk) is final.
+// share. Any other error (no such file, access denied, a full disk) is final,
+// except on a share within 30 s after a call on a share met an error that may
+// pass: a share that reconnects answers some calls with such errors (not a
+// missing directory, 3, which a copy into a new directory meets first).
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+// How many times a call on a share met an error that may pass, so far; and
+// whether the last time was within 30 s.
+std::uint64_t ShareTroubles();
+bool ShareTroubledLately();
 // The wait in seconds before retry n (1, 2, ...).
 unsigned RetryWait(unsigned n);
 // Whether the error may pass, for an operation on these paths (other may be empty).

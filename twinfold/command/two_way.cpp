@@ -424,10 +424,12 @@ void EndTwoWay() {
     State& s = S();
     if (!s.active) return;
     s.active = false;
+    // Every line of the pair is printed, and so counted, before the count
+    // decides.
+    SettleJobs();
     if (Options().DryRun || ErrorLinesSoFar() > 0) return;
     s.next.Run = Stamp() + " " + std::to_string(std::rand());
     s.next.Previous = s.firstRun ? "-" : s.old.Run;
-    SettleJobs();
     const std::string text = RecordText(s.next);
     if (!WriteSyncRecord(s.top2, text) || !WriteSyncRecord(s.top1, text))
         RunError("Could not write the record " + std::string(kSyncRecordName) + " of " + s.top1 + " and " + s.top2);

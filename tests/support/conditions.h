@@ -73,7 +73,8 @@ bool CanMakeUnreadableDirectories();
 bool CanBindMount();
 // A program can be started with a lower limit of open descriptors, through
 // "/bin/sh -c 'ulimit -n N; exec ...'" (POSIX). Not the Windows build: its
-// handles have no such small limit.
+// handles have no such small limit; nor a build with the address sanitizer,
+// whose runtime needs descriptors of its own.
 bool CanLimitDescriptors();
 // A small file system (a tmpfs of a few MiB) can be mounted for the test's
 // own process and the programs it runs (root on Linux, with mount namespaces

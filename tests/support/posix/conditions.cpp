@@ -66,7 +66,14 @@ bool CanBindMount() {
     return can;
 }
 
+// Not in a build with the address and undefined-behaviour sanitizers: their
+// runtime needs descriptors of its own for its checks, and reports its own
+// failure under a limit of a few.
+#if defined(__SANITIZE_ADDRESS__)
+bool CanLimitDescriptors() { return false; }
+#else
 bool CanLimitDescriptors() { return access("/bin/sh", X_OK) == 0; }
+#endif
 
 bool HasDirectoryLinks() { return true; }
 

@@ -43,8 +43,8 @@ TEST_F(WorkerCount, FollowsTheProcessorsOfTheRunUnlessJobsAreGiven) {
     const std::string limiter = ts::ProcessorLimiter();
     if (limiter.empty()) GTEST_SKIP() << "no way here to keep a run to processors 0 and 1";
     const std::vector<Case> cases = {
-        {{"0,1"}, {}, 2},
-        {{"0"}, {}, 1},
+        {{"0,1"}, {}, 4},
+        {{"0"}, {}, 2},
         {{"0,1"}, {"/j5"}, 5},
         {{"0"}, {"/j12"}, 12},
         {{"0,1"}, {"/j1"}, 1},

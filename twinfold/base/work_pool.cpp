@@ -336,8 +336,11 @@ void StopWorkers() {
     pool.reset();
 }
 
+// Stat and copy calls wait on the disk more than they use a processor: on
+// two processors four workers ended a run with nothing to do 1% to 9%
+// sooner than two, and a fresh copy no later (bench/perf/twocores.sh).
 unsigned DefaultWorkerCount() {
-    const unsigned n = plat::UsableProcessors();
+    const unsigned n = 2 * plat::UsableProcessors();
     return n < 8 ? n : 8;
 }
 

@@ -170,7 +170,7 @@ void StartWorkers(unsigned count, WorkPool::Start start = WorkPool::Start::AtOnc
 // Null when the run has no workers.
 WorkPool* Workers();
 void StopWorkers();
-// The number of workers a run takes without "/j" on local disks: the
+// The number of workers a run takes without "/j" on local disks: twice the
 // processors the run may use, at most 8.
 unsigned DefaultWorkerCount();
 // True on a thread of a pool.

@@ -106,9 +106,9 @@ TEST(WorkPool, StopDropsTheTasksNotStartedAndLetsTheRunningOnesEnd) {
     EXPECT_EQ(others.load(), 0);
 }
 
-TEST(WorkerCount, DefaultIsTheProcessorsAtMostEight) {
+TEST(WorkerCount, DefaultIsTwiceTheProcessorsAtMostEight) {
     const unsigned n = DefaultWorkerCount();
-    EXPECT_GE(n, 1u);
+    EXPECT_GE(n, 2u);
     EXPECT_LE(n, 8u);
 }
 

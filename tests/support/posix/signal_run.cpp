@@ -12,6 +12,7 @@
 #include "tests/support/run.h"
 #include "tests/support/signal_run.h"
 #include "tests/support/terminal.h"
+#include "tests/support/posix/two_outputs.h"
 
 namespace ts {
 
@@ -75,20 +76,7 @@ StoppedRun RunAndSignal(const std::string& program, const std::vector<std::strin
     StoppedRun r;
     bool signalled = false;
     int open[2] = {out[0], master};
-    char buf[65536];
-    while (open[0] >= 0 || open[1] >= 0) {
-        struct pollfd fds[2] = {{open[0], POLLIN, 0}, {open[1], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) continue;
-        for (int i = 0; i < 2; ++i) {
-            if (open[i] < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            const ssize_t got = read(open[i], buf, sizeof buf);
-            if (got <= 0) {
-                close(open[i]);
-                open[i] = -1;
-                continue;
-            }
-            (i == 0 ? r.output : r.terminal).append(buf, static_cast<std::size_t>(got));
-        }
+    while (ReadEither(open, r.output, r.terminal)) {
         if (!signalled && static_cast<std::size_t>(std::count(r.output.begin(), r.output.end(), '\n')) >= afterLines) {
             signalled = true;
             // Still running: not yet waited for, so the number is still its own.

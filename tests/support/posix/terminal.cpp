@@ -17,6 +17,7 @@
 
 #include "tests/support/run.h"
 #include "tests/support/terminal.h"
+#include "tests/support/posix/two_outputs.h"
 
 namespace ts {
 
@@ -97,21 +98,7 @@ TerminalRun RunOnTerminal(const std::string& program, const std::vector<std::str
     TerminalRun r;
     std::size_t typed = 0;
     int open[2] = {master, piped[0]};
-    char buf[65536];
-    while (open[0] >= 0 || open[1] >= 0) {
-        struct pollfd fds[2] = {{open[0], POLLIN, 0}, {open[1], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) continue;
-        for (int i = 0; i < 2; ++i) {
-            if (open[i] < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            const ssize_t got = read(open[i], buf, sizeof buf);
-            // A terminal whose other end closed answers EIO.
-            if (got <= 0) {
-                close(open[i]);
-                open[i] = -1;
-                continue;
-            }
-            (i == 0 ? r.terminal : r.piped).append(buf, static_cast<std::size_t>(got));
-        }
+    while (ReadEither(open, r.terminal, r.piped)) {
         const std::string& shown = which == OnTerminal::ErrorOnly ? r.piped : r.terminal;
         if (typed < answers.size() && open[0] >= 0 && EndsInQuestion(shown)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));

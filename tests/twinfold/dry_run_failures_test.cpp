@@ -15,20 +15,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-Names FileLines(const std::string& output) {
-    const std::string eol = ts::NativeNewline();
-    Names lines;
-    for (std::size_t start = 0; start < output.size();) {
-        std::size_t end = output.find(eol, start);
-        if (end == std::string::npos) end = output.size();
-        const std::string line = output.substr(start, end - start);
-        if (line.rfind("Creating target directory ", 0) != 0 && line.rfind("Trying to create directory ", 0) != 0)
-            lines.push_back(line);
-        start = end + eol.size();
-    }
-    return lines;
-}
-
 std::set<std::string> FileLinesOfTree(const std::string& tree) {
     std::set<std::string> files;
     std::istringstream in(tree);
@@ -51,12 +37,6 @@ struct Foretold {
     int exitCode;  // of both runs
     std::function<bool()> applies = [] { return true; };
 };
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 class DryRunFailures : public TwinfoldTest {
 protected:
@@ -177,7 +157,7 @@ TEST_F(DryRunFailures, TheDryRunPrintsTheFailuresOfTheRealRunAndItsExitCode) {
         Names dryArgs = Args(c.args, "dry");
         dryArgs.push_back("/n");
         const auto dry = Run(dryArgs, {}, "dry");
-        EXPECT_EQ(FileLines(dry.output), FileLines(Replaced(real.output, P("real"), P("dry"))));
+        EXPECT_EQ(DryRunLines(dry.output), DryRunLines(Replaced(real.output, P("real"), P("dry"))));
         EXPECT_EQ(dry.output.find("Creating target directory "), std::string::npos);
         EXPECT_EQ(dry.output.find("Trying to create directory "), std::string::npos);
         EXPECT_EQ(real.exitCode, c.exitCode);

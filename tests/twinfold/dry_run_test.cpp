@@ -45,29 +45,6 @@ protected:
     }
 };
 
-// The lines of the output that name a file or directory acted on, and the
-// warnings and errors: without the lines of making a missing target
-// directory, which a dry run does not try.
-Names FileLines(const std::string& output) {
-    const std::string eol = ts::NativeNewline();
-    Names lines;
-    for (std::size_t start = 0; start < output.size();) {
-        std::size_t end = output.find(eol, start);
-        if (end == std::string::npos) end = output.size();
-        const std::string line = output.substr(start, end - start);
-        if (line.rfind("Creating target directory ", 0) != 0 && line.rfind("Trying to create directory ", 0) != 0)
-            lines.push_back(line);
-        start = end + eol.size();
-    }
-    return lines;
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 TEST_F(DryRun, PrintsTheFileLinesOfTheRealRunAndChangesNothing) {
     const std::string one = Rel("one/"), two = "two";
     const std::vector<Names> cases = {
@@ -106,7 +83,7 @@ TEST_F(DryRun, PrintsTheFileLinesOfTheRealRunAndChangesNothing) {
         Names dryArgs = Args(args, "dry");
         dryArgs.push_back("/n");
         const auto dry = Run(dryArgs, {}, "dry");
-        EXPECT_EQ(Out(FileLines(Replaced(real.output, P("real"), P("dry")))), dry.output);
+        EXPECT_EQ(Out(DryRunLines(Replaced(real.output, P("real"), P("dry")))), dry.output);
         EXPECT_EQ(dry.exitCode, real.exitCode);
         EXPECT_EQ(Tree("dry"), before);
         // The real run acted, or said why not: the comparison means something.

@@ -14,6 +14,26 @@ std::string Rel(const std::string& path) {
 
 std::string Out(const std::vector<std::string>& lines) { return ts::Lines(lines, ts::NativeNewline()); }
 
+std::vector<std::string> DryRunLines(const std::string& output) {
+    const std::string eol = ts::NativeNewline();
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < output.size();) {
+        std::size_t end = output.find(eol, start);
+        if (end == std::string::npos) end = output.size();
+        const std::string line = output.substr(start, end - start);
+        if (line.rfind("Creating target directory ", 0) != 0 && line.rfind("Trying to create directory ", 0) != 0)
+            lines.push_back(line);
+        start = end + eol.size();
+    }
+    return lines;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 std::vector<std::string> Halt(const std::string& message) {
     return {"Program halted by RunAbort, with following error message:", "  " + message};
 }

@@ -17,6 +17,12 @@ std::string Rel(const std::string& path);
 
 // The lines, each ended as Twinfold ends its lines on this build.
 std::string Out(const std::vector<std::string>& lines);
+// The lines of a run's output but those of making a missing target
+// directory, which a dry run does not try: what a dry run and the real run
+// print alike.
+std::vector<std::string> DryRunLines(const std::string& output);
+// The text with every from replaced by to.
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
 // The two halt lines of a run stopped with this message.
 std::vector<std::string> Halt(const std::string& message);
 // The usage text and the halt that follows it.

@@ -21,19 +21,6 @@ Names RetryLines(const std::string& what, const std::string& path, unsigned n) {
     return lines;
 }
 
-// The output lines.
-Names LinesOf(const std::string& output) {
-    const std::string eol = ts::NativeNewline();
-    Names lines;
-    for (std::size_t start = 0; start < output.size();) {
-        std::size_t end = output.find(eol, start);
-        if (end == std::string::npos) end = output.size();
-        lines.push_back(output.substr(start, end - start));
-        start = end + eol.size();
-    }
-    return lines;
-}
-
 struct HeldCase {
     Names args;  // after the sides
     std::string first, what, path;

@@ -11,18 +11,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-Names LinesOf(const std::string& output) {
-    const std::string eol = ts::NativeNewline();
-    Names lines;
-    for (std::size_t start = 0; start < output.size();) {
-        std::size_t end = output.find(eol, start);
-        if (end == std::string::npos) end = output.size();
-        lines.push_back(output.substr(start, end - start));
-        start = end + eol.size();
-    }
-    return lines;
-}
-
 long Starting(const Names& lines, const std::string& prefix) {
     return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
 }

@@ -14,17 +14,23 @@ std::string Rel(const std::string& path) {
 
 std::string Out(const std::vector<std::string>& lines) { return ts::Lines(lines, ts::NativeNewline()); }
 
-std::vector<std::string> DryRunLines(const std::string& output) {
+std::vector<std::string> LinesOf(const std::string& output) {
     const std::string eol = ts::NativeNewline();
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < output.size();) {
         std::size_t end = output.find(eol, start);
         if (end == std::string::npos) end = output.size();
-        const std::string line = output.substr(start, end - start);
-        if (line.rfind("Creating target directory ", 0) != 0 && line.rfind("Trying to create directory ", 0) != 0)
-            lines.push_back(line);
+        lines.push_back(output.substr(start, end - start));
         start = end + eol.size();
     }
+    return lines;
+}
+
+std::vector<std::string> DryRunLines(const std::string& output) {
+    std::vector<std::string> lines;
+    for (const std::string& line : LinesOf(output))
+        if (line.rfind("Creating target directory ", 0) != 0 && line.rfind("Trying to create directory ", 0) != 0)
+            lines.push_back(line);
     return lines;
 }
 

@@ -17,6 +17,8 @@ std::string Rel(const std::string& path);
 
 // The lines, each ended as Twinfold ends its lines on this build.
 std::string Out(const std::vector<std::string>& lines);
+// The lines of a run's output, without their line ends.
+std::vector<std::string> LinesOf(const std::string& output);
 // The lines of a run's output but those of making a missing target
 // directory, which a dry run does not try: what a dry run and the real run
 // print alike.

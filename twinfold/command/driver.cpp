@@ -20,6 +20,7 @@
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/command/actions.h"
 #include "twinfold/command/deletion_guard.h"
+#include "twinfold/command/engine.h"
 #include "twinfold/command/help.h"
 #include "twinfold/command/invocation.h"
 #include "twinfold/command/markers.h"
@@ -171,7 +172,7 @@ int TwinfoldMain(int argc, char** argv) {
     const unsigned workers = WorkerCount();
     ShowWorkerCount(workers);
     StartWorkers(workers);
-    CompareAheadFor(PairsComparedBy(Plan().Modifiers));
+    const RunEngine engine(PairsComparedBy(Plan().Modifiers));
     GuardRunDeletions();
     if (KeepsVersions() && !MakeVersionsFolder()) RunAbort2("Could not create directory ", Options().Versions);
     for (const auto& pair : Plan().Pairs) {

@@ -1,6 +1,7 @@
 #include "twinfold/lists/compare_ahead.h"
 
 #include "platform/file_io.h"
+#include "twinfold/base/installed_part.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/dir_touches.h"
@@ -21,17 +22,14 @@ constexpr std::size_t MostWaiting = 1 << 14;
 // Pairs a worker takes at a time.
 constexpr std::size_t PairsPerTask = 8;
 
-PairCompared compares;
-std::atomic<std::size_t> waitingPairs{0};
-std::atomic<std::uint64_t> made{0}, taken{0};
-
 std::size_t SmallerSize(const FileInf& a, const FileInf& b) {
     return static_cast<std::size_t>(a.Size < b.Size ? a.Size : b.Size);
 }
 
 // The entries of list2 that list1's pair with, as FileList::Mark pairs them,
 // where a comparison ahead is worth it; -1 elsewhere.
-std::vector<int> PartnersToCompare(FileList& list1, FileList& list2, std::size_t& count) {
+std::vector<int> PartnersToCompare(const PairCompared& compares, FileList& list1, FileList& list2,
+                                   std::size_t& count) {
     std::vector<int> partner(list1.Files.size(), -1);
     count = 0;
     for (int i = 0; i < list1.NFiles() && count < MostPerList; ++i) {
@@ -48,10 +46,12 @@ std::vector<int> PartnersToCompare(FileList& list1, FileList& list2, std::size_t
 
 }  // namespace
 
-void CompareAheadFor(PairCompared c) { compares = plat::ReadersBlockReplace() ? PairCompared() : std::move(c); }
+void ComparisonsAhead::For(PairCompared c) { compares_ = plat::ReadersBlockReplace() ? PairCompared() : std::move(c); }
 
-ComparesAhead::ComparesAhead(const FileList& list1, const FileList& list2, std::uint64_t clock, std::size_t n)
-    : slotOf_(list1.Files.size(), -1),
+ComparesAhead::ComparesAhead(ComparisonsAhead& owner, const FileList& list1, const FileList& list2,
+                             std::uint64_t clock, std::size_t n)
+    : owner_(owner),
+      slotOf_(list1.Files.size(), -1),
       pairs_(new Pair[n]),
       count_(n),
       list1_(&list1),
@@ -62,19 +62,19 @@ ComparesAhead::ComparesAhead(const FileList& list1, const FileList& list2, std::
       held2_(list2.HeldDirectory()),
       clock_(clock),
       taken_(n, false) {
-    waitingPairs += n;
+    owner_.waitingPairs_ += n;
 }
 
-ComparesAhead::~ComparesAhead() { waitingPairs -= count_; }
+ComparesAhead::~ComparesAhead() { owner_.waitingPairs_ -= count_; }
 
-void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock) {
+void ComparisonsAhead::Start(FileList& list1, FileList& list2, std::uint64_t clock) {
     WorkPool* pool = Workers();
-    if (!compares || !pool || list1.ReadResult != ListRead::Complete || list2.ReadResult != ListRead::Complete)
+    if (!compares_ || !pool || list1.ReadResult != ListRead::Complete || list2.ReadResult != ListRead::Complete)
         return;
     std::size_t n = 0;
-    const std::vector<int> partner = PartnersToCompare(list1, list2, n);
-    if (n == 0 || waitingPairs.load() + n > MostWaiting) return;
-    auto ahead = std::make_shared<ComparesAhead>(list1, list2, clock, n);
+    const std::vector<int> partner = PartnersToCompare(compares_, list1, list2, n);
+    if (n == 0 || waitingPairs_.load() + n > MostWaiting) return;
+    auto ahead = std::make_shared<ComparesAhead>(*this, list1, list2, clock, n);
     std::size_t k = 0;
     for (std::size_t i = 0; i < partner.size(); ++i) {
         if (partner[i] < 0) continue;
@@ -111,7 +111,7 @@ void ComparesAhead::CompareSome(std::size_t from, std::size_t to) {
                 p.state.store(Done);
             }
             done_.notify_all();
-            ++made;
+            ++owner_.made_;
         }
     }
 }
@@ -129,7 +129,7 @@ bool ComparesAhead::Take(int entry, int partner) {
     Pair& p = pairs_[k];
     int expected = Queued;
     if (p.state.compare_exchange_strong(expected, TakenBack) || p.second != partner) return false;
-    ++taken;
+    ++owner_.taken_;
     return true;
 }
 
@@ -140,4 +140,16 @@ CompareOutcome ComparesAhead::Outcome(int entry) {
     return p.outcome;
 }
 
-ComparedAheadCounts CountComparedAhead() { return ComparedAheadCounts{made.load(), taken.load()}; }
+namespace {
+ComparisonsAhead* Running() { return Installed<ComparisonsAhead>::Get(); }
+}  // namespace
+
+void CompareAheadFor(PairCompared compares) {
+    if (Running()) Running()->For(std::move(compares));
+}
+
+void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock) {
+    if (Running()) Running()->Start(list1, list2, clock);
+}
+
+ComparedAheadCounts CountComparedAhead() { return Running() ? Running()->Counts() : ComparedAheadCounts{0, 0}; }

@@ -24,6 +24,9 @@
 //   under way end by themselves, their outcomes unused.
 // - CountComparedAhead(): how many comparisons were made ahead, and how many
 //   of those the marks took.
+// - ComparisonsAhead is the engine's part that holds what is compared ahead
+//   and the counts; the free calls are doors to the one installed
+//   (installed_part.h). Without one nothing is compared ahead.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -40,13 +43,25 @@ class FileList;
 struct FileInf;
 
 using PairCompared = std::function<bool(const FileInf& first, const FileInf& second)>;
-void CompareAheadFor(PairCompared compares);
-
-class ComparesAhead;
-void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock);
 struct ComparedAheadCounts {
     std::uint64_t made, taken;
 };
+
+class ComparisonsAhead {
+public:
+    void For(PairCompared compares);
+    void Start(FileList& list1, FileList& list2, std::uint64_t clock);
+    ComparedAheadCounts Counts() const { return ComparedAheadCounts{made_.load(), taken_.load()}; }
+
+private:
+    friend class ComparesAhead;
+    PairCompared compares_;  // set before the workers read ahead
+    std::atomic<std::size_t> waitingPairs_{0};
+    std::atomic<std::uint64_t> made_{0}, taken_{0};
+};
+
+void CompareAheadFor(PairCompared compares);
+void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock);
 ComparedAheadCounts CountComparedAhead();
 
 class ComparesAhead {
@@ -55,13 +70,14 @@ public:
     bool Take(int entry, int partner);
     CompareOutcome Outcome(int entry);
 
-    ComparesAhead(const FileList& list1, const FileList& list2, std::uint64_t clock, std::size_t count);
+    ComparesAhead(ComparisonsAhead& owner, const FileList& list1, const FileList& list2, std::uint64_t clock,
+                  std::size_t count);
     ~ComparesAhead();
     ComparesAhead(const ComparesAhead&) = delete;
     ComparesAhead& operator=(const ComparesAhead&) = delete;
 
 private:
-    friend void StartComparesAhead(FileList& list1, FileList& list2, std::uint64_t clock);
+    friend class ComparisonsAhead;
     struct Pair {
         int first = -1, second = -1;
         std::uint64_t size1 = 0, size2 = 0;
@@ -71,6 +87,7 @@ private:
     };
     void CompareSome(std::size_t from, std::size_t to);
 
+    ComparisonsAhead& owner_;
     std::vector<int> slotOf_;  // by entry of list1: its pair, or -1
     std::unique_ptr<Pair[]> pairs_;
     const std::size_t count_;

@@ -61,6 +61,10 @@ protected:
         return n;
     }
 
+    DirTouches touches_;
+    Installed<DirTouches> touchesDoor_{touches_};
+    ComparisonsAhead ahead_;
+    Installed<ComparisonsAhead> aheadDoor_{ahead_};
     ts::TempDir dir_;
     std::unique_ptr<FileList> left_, right_;
 };

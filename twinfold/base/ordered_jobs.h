@@ -42,13 +42,68 @@
 // - HaltIfInterrupted: on the run's thread, outside a retirement, halts
 //   with "Interrupted." once an interrupt came. Called at every step of the
 //   run (a file acted on, a pair, work handed out, a wait for work).
+// - OrderedRetirements is the engine's part that holds the work waiting for
+//   its retirement; the free calls below are doors to the one installed
+//   (installed_part.h). Without one, work is done at once on this thread,
+//   its retirement right after it.
 #pragma once
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "twinfold/base/work_pool.h"
 
 using Retirement = std::function<void()>;
+enum class Removes { No, Yes };
+
+class OrderedRetirements {
+public:
+    void HandOut(std::function<Retirement()> work, Effects effects, std::size_t key);
+    void HandOutSmall(std::function<Retirement()> work, const Effects& effects, std::size_t weight, std::size_t most,
+                      std::size_t key);
+    void DoHere(const std::function<Retirement()>& work, const Effects& effects);
+    void WaitForEffects(const Effects& effects, Removes removes);
+    void Settle();
+    bool Pending() const { return !waiting_.empty() || !open_.works.empty(); }
+    bool Retiring() const { return retiring_; }
+    void PrepareHalt();
+    void HaltIfInterrupted();
+
+private:
+    struct Slot {
+        bool done = false;
+        Retirement retire;
+        std::uint64_t kept = 0;  // the task whose effects stay taken until retired
+        std::size_t pieces = 1;
+    };
+    struct Batch {
+        std::vector<std::function<Retirement()>> works;
+        Effects effects;
+        std::size_t weight = 0;
+        std::size_t key = 0;
+    };
+    void Complete(Slot& slot, Retirement r, std::uint64_t kept);
+    bool IsDone(const Slot& slot);
+    void RetireOldest();
+    void RunWork(WorkPool& pool, Slot& slot, const std::function<Retirement()>& work);
+    void Post(WorkPool& pool, std::function<Retirement()> work, Effects effects, std::size_t key,
+              std::size_t pieces = 1);
+    void HandOutBatch();
+    void PrepareInterruptedHalt();
+
+    std::mutex doneMutex_;
+    std::condition_variable doneSignal_;
+    std::deque<std::shared_ptr<Slot>> waiting_;
+    std::size_t waitingPieces_ = 0;
+    bool retiring_ = false;
+    bool haltStarted_ = false;
+    Batch open_;
+};
 
 // key: as WorkPool::Post takes it (the target directory of a copy, say).
 void HandOut(std::function<Retirement()> work, Effects effects = {}, std::size_t key = 0);
@@ -57,7 +112,6 @@ void HandOutSmall(std::function<Retirement()> work, const Effects& effects, std:
 void DoHere(const std::function<Retirement()>& work, const Effects& effects = {});
 enum class MayEndRun { No, Yes };
 void WorkFailed(MayEndRun ends);
-enum class Removes { No, Yes };
 void WaitForEffects(const Effects& effects, Removes removes = Removes::No);
 void SettleJobs();
 // True while some work waits for its retirement.

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/interrupt.h"
+#include "twinfold/base/installed_part.h"
 #include "platform/processors.h"
 
 namespace {
@@ -312,28 +313,33 @@ void WorkPool::Work(std::size_t worker) {
     }
 }
 
-namespace {
-std::unique_ptr<WorkPool> pool;
-}  // namespace
-
-void StartWorkers(unsigned count, WorkPool::Start start) {
-    StopWorkers();
+void RunWorkers::Start(unsigned count, WorkPool::Start start) {
+    Stop();
     if (count <= 1) return;
     try {
-        pool = std::make_unique<WorkPool>(count, start);
+        pool_ = std::make_unique<WorkPool>(count, start);
     } catch (const std::exception&) {
-        pool.reset();
+        pool_.reset();
     }
-    if (pool && pool->Threads() == 0) pool.reset();
+    if (pool_ && pool_->Threads() == 0) pool_.reset();
 }
 
-WorkPool* Workers() { return pool.get(); }
+void RunWorkers::Stop() {
+    if (pool_) pool_->Stop();
+    pool_.reset();
+}
 
-// The pool stays reachable until its running tasks have ended: a task may
-// still ask for it (a failed copy under "/t" holds back what follows).
+void StartWorkers(unsigned count, WorkPool::Start start) {
+    if (RunWorkers* w = Installed<RunWorkers>::Get()) w->Start(count, start);
+}
+
+WorkPool* Workers() {
+    const RunWorkers* w = Installed<RunWorkers>::Get();
+    return w ? w->Get() : nullptr;
+}
+
 void StopWorkers() {
-    if (pool) pool->Stop();
-    pool.reset();
+    if (RunWorkers* w = Installed<RunWorkers>::Get()) w->Stop();
 }
 
 // Stat and copy calls wait on the disk more than they use a processor: on

@@ -49,6 +49,7 @@
 #include <cstdint>
 #include <functional>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -164,10 +165,24 @@ private:
     bool stopping_ = false;
 };
 
-// The workers of the run: none until StartWorkers, and none with 1 or when
-// the system gives no thread (then everything runs on the run's own thread).
+// The workers of the run, the engine's part that holds its pool: none until
+// Start, and none with 1 or when the system gives no thread (then everything
+// runs on the run's own thread). The pool stays reachable until its running
+// tasks have ended: a task may still ask for it. The free calls are doors to
+// the one installed (installed_part.h); without one the run has no workers.
+class RunWorkers {
+public:
+    void Start(unsigned count, WorkPool::Start start = WorkPool::Start::AtOnce);
+    // Null when the run has no workers.
+    WorkPool* Get() const { return pool_.get(); }
+    void Stop();
+    ~RunWorkers() { Stop(); }
+
+private:
+    std::unique_ptr<WorkPool> pool_;
+};
+
 void StartWorkers(unsigned count, WorkPool::Start start = WorkPool::Start::AtOnce);
-// Null when the run has no workers.
 WorkPool* Workers();
 void StopWorkers();
 // The number of workers a run takes without "/j" on local disks: twice the

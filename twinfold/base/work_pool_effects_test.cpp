@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/run_parts.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/run_options.h"
 #include "twinfold/base/work_pool.h"
@@ -138,6 +139,7 @@ protected:
         StopWorkers();
         Options().Terminate = false;
     }
+    ts::RunParts parts_;
 };
 
 // Copies c1 and c2 into one directory, c3 into another; c3 starts first and
@@ -202,6 +204,7 @@ TEST(NoThreads, APoolStartsAsManyThreadsAsTheSystemGives) {
         EXPECT_EQ(ran.load(), 20);
     }
     LimitThreadsForTesting(0);
+    const ts::RunParts parts;
     StartWorkers(8);
     EXPECT_EQ(Workers(), nullptr);
     int taken = 0;

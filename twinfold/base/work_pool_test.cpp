@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/run_parts.h"
 #include "twinfold/base/ordered_jobs.h"
 
 namespace {
@@ -28,6 +29,7 @@ protected:
         SettleJobs();
         StopWorkers();
     }
+    ts::RunParts parts_;
 };
 
 // Work that ends the later, the earlier it was handed out.
@@ -68,7 +70,7 @@ TEST_F(OrderedJobs, ASettleFromARetirementDoesNotReenter) {
 }
 
 TEST(OrderedJobsWithoutWorkers, RetireAtOnce) {
-    StopWorkers();
+    const ts::RunParts parts;
     int taken = 0;
     HandOut([&] { return Retirement([&] { ++taken; }); });
     EXPECT_EQ(taken, 1);

@@ -152,6 +152,7 @@ void ShowReadAheadCounts() {
 
 int TwinfoldMain(int argc, char** argv) {
     plat::CatchInterrupts();
+    RunEngine engine;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     Options().Quiet = false;
     const std::vector<std::string> args = plat::UsualArguments(argc, argv);
@@ -171,22 +172,15 @@ int TwinfoldMain(int argc, char** argv) {
     if (!Options().Versions.empty()) PrepareVersions(Options().Versions);
     const unsigned workers = WorkerCount();
     ShowWorkerCount(workers);
-    StartWorkers(workers);
-    const RunEngine engine(PairsComparedBy(Plan().Modifiers));
+    engine.Start(workers, PairsComparedBy(Plan().Modifiers));
     GuardRunDeletions();
     if (KeepsVersions() && !MakeVersionsFolder()) RunAbort2("Could not create directory ", Options().Versions);
     for (const auto& pair : Plan().Pairs) {
         RunTopLevelPair(pair);
         EndTwoWay();
-        // The next pair may reach the same files under other names (a link,
-        // a path through ".."), which no declared effect shows: it starts
-        // once this one's work has ended.
-        SettleJobs();
-        DropReadAhead();
+        engine.EndPair();
     }
-    SettleJobs();
-    HaltIfInterrupted();
-    StopWorkers();
+    engine.End();
     RemoveTemporariesOfFailedCopiesAtEnd();
     ShowReadAheadCounts();
     // A log that could not be written in full is a warning of the run.

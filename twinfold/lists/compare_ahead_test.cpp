@@ -5,6 +5,7 @@
 
 #include "tests/support/conditions.h"
 #include "tests/support/lists_test_support.h"
+#include "tests/support/run_parts.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/compare_ahead.h"
@@ -61,6 +62,7 @@ protected:
         return n;
     }
 
+    ts::RunParts parts_;
     DirTouches touches_;
     Installed<DirTouches> touchesDoor_{touches_};
     ComparisonsAhead ahead_;

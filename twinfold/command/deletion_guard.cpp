@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr std::size_t kReadAheadPairs = 8;
-
 // A pair counts where the walk would act on it (recursion.cpp's read checks).
 bool MayTake(const FileList& list, int side, FoundOn found) {
     if (list.ReadResult == ListRead::Complete) return true;
@@ -85,9 +83,9 @@ public:
     explicit Survey(int target) : target_(target) {}
 
     void Pair(const std::string& t1, const std::string& t2, FoundOn found) {
-        ReadSideAhead(t2);
-        auto list1 = TakeList(t1);
-        auto list2 = TakeList(t2);
+        PairLists lists = TakePairLists(t1, t2);
+        std::unique_ptr<FileList>& list1 = lists.list1;
+        std::unique_ptr<FileList>& list2 = lists.list2;
         list1->Counting = list2->Counting = true;
         if (!MayTake(*list1, 1, found) || !MayTake(*list2, 2, found)) return;
         if (target_ && !MirrorTakesPair(target_, *list1, *list2, found)) return;
@@ -151,38 +149,32 @@ private:
         const FileList& list2 = scansSide1 ? other : scan;
         const plat::DirectoryIdentity& otherTop = scansSide1 ? top_->Side2 : top_->Side1;
         struct Child {
-            std::string name, t1, t2;
+            std::string name;
             plat::FileIdentity id;
         };
         std::vector<Child> children;
+        // The lists are read ahead by the workers as the walk has them read.
+        ChildWalk walk(list1.MyPath, list2.MyPath, childFiles, scansSide1 ? 1 : 2,
+                       scansSide1 ? ChildWalk::Scan::First : ChildWalk::Scan::AfterSide1);
         for (std::size_t i = 0; i < names.names.size(); ++i) {
             const std::string& name = names.names[i];
             if (side1Names && Holds(*side1Names, name, list1.Names)) continue;
-            children.push_back(Child{name, ChildSideText(list1.MyPath, name, childFiles),
-                                     ChildSideText(list2.MyPath, name, childFiles), names.ids[i]});
+            walk.Add(PairTexts{ChildSideText(list1.MyPath, name, childFiles), ChildSideText(list2.MyPath, name, childFiles)});
+            children.push_back(Child{name, names.ids[i]});
         }
-        // The lists are read ahead by the workers as the walk has them read.
-        const int chainFrom = scansSide1 ? 1 : 0;
-        const auto IndexOf = [scansSide1](std::size_t k) {
-            return static_cast<std::uint32_t>(k) + (scansSide1 ? 0u : (1u << 31));
-        };
         for (std::size_t i = 0; i < children.size(); ++i) {
-            for (std::size_t k = i; k < children.size() && k <= i + kReadAheadPairs; ++k)
-                ReadPairAhead(children[k].t1, children[k].t2, childFiles, chainFrom, IndexOf(k));
+            walk.Look(i);
             const Child& c = children[i];
             // A directory link on the other side is never walked, nor a side
             // nested in the other.
             const auto attributes = plat::GetAttributes(other.MyPath + c.name);
             if (otherTop.SameAs(scan.MyPath + c.name, c.id) || (attributes && (*attributes & plat::AttrReparse))) {
-                ForgetList(c.t1);
-                ForgetList(c.t2);
+                walk.Skip(i);
                 continue;
             }
-            const WalkStep step(IndexOf(i));
-            Pair(c.t1, c.t2, scansSide1 ? FoundOn::Side1 : FoundOn::Side2);
+            const ChildWalk::Step step = walk.Enter(i);
+            Pair(walk.At(i).t1, walk.At(i).t2, scansSide1 ? FoundOn::Side1 : FoundOn::Side2);
         }
-        ForgetUnder(list1.MyPath);
-        ForgetUnder(list2.MyPath);
     }
 
     int target_;

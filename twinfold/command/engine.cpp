@@ -1,7 +1,5 @@
 #include "twinfold/command/engine.h"
 
-#include "twinfold/command/read_ahead.h"
-
 void RunEngine::Start(unsigned workers, PairCompared compares) {
     workers_.Start(workers);
     comparisons_.For(std::move(compares));
@@ -12,7 +10,7 @@ void RunEngine::EndPair() {
     // path through ".."), which no declared effect shows: it starts once
     // this one's work has ended.
     retirements_.Settle();
-    DropReadAhead();
+    readAhead_.Drop();
 }
 
 void RunEngine::End() {

@@ -10,7 +10,10 @@
 //   handed out, its outcomes taken in on the run's thread in order;
 // - the touch clock (DirTouches, lists/dir_touches.h): what the run changed
 //   where, so that a list read ahead stands only if nothing touched it;
-// - the comparisons made ahead (ComparisonsAhead, lists/compare_ahead.h).
+// - the comparisons made ahead (ComparisonsAhead, lists/compare_ahead.h);
+// - the read-ahead (ReadAhead, command/read_ahead.h): lists of the pairs the
+//   walk takes next, read by the workers; the walk's one seam to it is
+//   TakePairLists, AskFirstChildren and ChildWalk.
 //
 // The many callers below the engine reach a part through its free calls
 // (HandOut, PrintInOrder, NoteTouched, Workers, ...): doors to the part
@@ -27,6 +30,7 @@
 #include "twinfold/base/work_pool.h"
 #include "twinfold/lists/compare_ahead.h"
 #include "twinfold/lists/dir_touches.h"
+#include "twinfold/command/read_ahead.h"
 
 class RunEngine {
 public:
@@ -48,6 +52,8 @@ private:
     Installed<DirTouches> touchesDoor_{touches_};
     ComparisonsAhead comparisons_;
     Installed<ComparisonsAhead> comparisonsDoor_{comparisons_};
+    ReadAhead readAhead_;
+    Installed<ReadAhead> readAheadDoor_{readAhead_};
     OrderedRetirements retirements_;
     Installed<OrderedRetirements> retirementsDoor_{retirements_};
     // Last: the workers end first, while the parts their tasks use stand.

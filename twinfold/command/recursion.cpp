@@ -32,32 +32,12 @@
 
 namespace {
 
-// Subdirectory pairs whose lists are read ahead of the one being processed.
-constexpr std::size_t ReadAheadPairs = 8;
-
 // The side whose subdirectories the walk takes first (every pair carries out
 // the same action); 0 for a word that is no action.
 int ScanSide() {
     const char sides = ActionSides(Plan().Action);
     if (sides == '1' || sides == 'B' || sides == 'b') return 1;
     return sides == '2' ? 2 : 0;
-}
-
-// The first subdirectory pairs of a pair are read while its own files are
-// marked and acted on; the workers go on from them to their subdirectories.
-void ReadFirstChildrenAhead(const FileList& list1, const FileList& list2, const std::string& childFiles) {
-    const int side = ScanSide();
-    if (side == 0) return;
-    const FileList& scan = side == 1 ? list1 : list2;
-    if (!scan.SubdirsSeen) return;
-    std::size_t asked = 0;
-    for (const std::string& name : scan.Subdirs) {
-        if (asked == ReadAheadPairs) break;
-        if (SkipsSubdir(name)) continue;
-        ReadPairAhead(ChildSideText(list1.MyPath, name, childFiles), ChildSideText(list2.MyPath, name, childFiles),
-                      childFiles, side, static_cast<std::uint32_t>(asked));
-        ++asked;
-    }
 }
 
 void CouldNotRead(const FileList& list) {
@@ -107,11 +87,9 @@ bool TakeInTurn(std::unique_ptr<FileList>& list1, std::unique_ptr<FileList>& lis
 void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDirs* top, FoundOn found) {
     HaltIfInterrupted();
     const RunPlan& plan = Plan();
-    // A side not read ahead is read by a worker while this thread reads the
-    // other.
-    ReadSideAhead(t2);
-    auto list1 = TakeList(t1);
-    auto list2 = TakeList(t2);
+    PairLists lists = TakePairLists(t1, t2);
+    std::unique_ptr<FileList>& list1 = lists.list1;
+    std::unique_ptr<FileList>& list2 = lists.list2;
     const bool inTurn = TakeInTurn(list1, list2, t1, t2);
     if (found == FoundOn::Neither) {
         WarnOfMissingSide(*list1);
@@ -127,7 +105,9 @@ void ProcessPair(const std::string& t1, const std::string& t2, const TopLevelDir
     if (mirror && !PrepareMirrorPair(mirror, *list1, *list2, found)) return;
     const bool twoWay = IsTwoWay(plan.Action);
     if (twoWay && found == FoundOn::Neither) StartTwoWay(*list1, *list2);
-    if (Options().Recurse) ReadFirstChildrenAhead(*list1, *list2, ChildFileSet(t1, *list1));
+    // The first subdirectory pairs are read while this pair's files are
+    // marked and acted on.
+    if (Options().Recurse) AskFirstChildren(*list1, *list2, ChildFileSet(t1, *list1), ScanSide());
     if (plan.NModifiers() == 0) {
         list1->SetAllMarks(0);
         list2->SetAllMarks(0);
@@ -232,7 +212,7 @@ std::string WithoutTrailingSeparator(const std::string& path) {
 
 
 struct ChildPair {
-    std::string name, t1, t2;
+    std::string name;
     plat::FileIdentity id;
     std::string otherName;  // the other side's spelling of name
 };
@@ -319,8 +299,8 @@ std::string OtherSpelling(const FileList& other, const SubdirSet& otherSubdirs, 
 // A subdirectory that the two sides spell otherwise, on a disk that folds
 // case, takes the spelling of the side that a one-way action copies from;
 // the pair's side text follows it.
-void TakeDirSpelling(const FileList& list1, const FileList& list2, ChildPair& c, bool scansSide1,
-                     const std::string& childFiles) {
+void TakeDirSpelling(const FileList& list1, const FileList& list2, const ChildPair& c, PairTexts& texts,
+                     bool scansSide1, const std::string& childFiles) {
     if (!TakesSpellings() || PairNames() != NameRule::IgnoreCase || c.otherName == c.name) return;
     const int target = SpellingTarget(Plan().Action);
     if (target == 0) return;
@@ -332,14 +312,13 @@ void TakeDirSpelling(const FileList& list1, const FileList& list2, ChildPair& c,
     // A dry run renames nothing: only a side that folds case finds the
     // directory under the new spelling.
     if (!Options().DryRun || plat::NamesFoldCase(list.MyPath))
-        (target == 1 ? c.t1 : c.t2) = ChildSideText(list.MyPath, to, childFiles);
+        (target == 1 ? texts.t1 : texts.t2) = ChildSideText(list.MyPath, to, childFiles);
 }
 
 }  // namespace
 
 bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList& list2,
                     const std::string& childFiles, const TopLevelDirs& top, CommonSubdirs common) {
-    const std::string sep(1, plat::Separator());
     const bool scansSide1 = &scan == &list1;
     const FileList& other = scansSide1 ? list2 : list1;
     const plat::DirectoryIdentity& otherTop = scansSide1 ? top.Side2 : top.Side1;
@@ -347,27 +326,21 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
     const std::optional<Subdirs> subdirs = SubdirsOf(scan, list1, common, readAgain);
     if (!subdirs) return false;
     const SubdirSet side1(common == CommonSubdirs::Skip && list1.SubdirsSeen ? list1 : NoSubdirs());
-    // The workers go on below the pairs of a scan that takes every
-    // subdirectory; a second scan's pairs come after the first scan's.
-    const int chainFrom = common == CommonSubdirs::Process ? (scansSide1 ? 1 : 2) : 0;
-    const auto IndexOf = [common](std::size_t k) {
-        return static_cast<std::uint32_t>(k) + (common == CommonSubdirs::Skip ? (1u << 31) : 0u);
-    };
     const SubdirSet otherSubdirs(other);
+    ChildWalk walk(list1.MyPath, list2.MyPath, childFiles, scansSide1 ? 1 : 2,
+                   common == CommonSubdirs::Skip ? ChildWalk::Scan::AfterSide1 : ChildWalk::Scan::First);
     std::vector<ChildPair> children;
     for (std::size_t n = 0; n < subdirs->names.size(); ++n) {
         const std::string& name = subdirs->names[n];
         if (SkipsSubdir(name)) continue;
         if (side1.Has(name)) continue;
         const std::string otherName = OtherSpelling(other, otherSubdirs, name);
-        ChildPair c{name, ChildSideText(list1.MyPath, scansSide1 ? name : otherName, childFiles),
-                    ChildSideText(list2.MyPath, scansSide1 ? otherName : name, childFiles), subdirs->ids[n],
-                    otherName};
-        children.push_back(std::move(c));
+        walk.Add(PairTexts{ChildSideText(list1.MyPath, scansSide1 ? name : otherName, childFiles),
+                           ChildSideText(list2.MyPath, scansSide1 ? otherName : name, childFiles)});
+        children.push_back(ChildPair{name, subdirs->ids[n], otherName});
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
-        for (std::size_t k = i; k < children.size() && k <= i + ReadAheadPairs; ++k)
-            ReadPairAhead(children[k].t1, children[k].t2, childFiles, chainFrom, IndexOf(k));
+        walk.Look(i);
         const std::string& name = children[i].name;
         const std::string otherDir = other.MyPath + name;
         const OtherSide otherSide = LookAtOtherSide(other, otherSubdirs, name);
@@ -377,19 +350,14 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
         // in the other must not be walked as its own subdirectory.
         if ((common == CommonSubdirs::Skip && otherIsRealDir) || otherTop.SameAs(scan.MyPath + name, children[i].id) ||
             !IsSafePair(list1.MyPath + name, list2.MyPath + name, otherDir, otherSide, children[i].id)) {
-            ForgetList(children[i].t1);
-            ForgetList(children[i].t2);
-            ForgetUnder(list1.MyPath + name + sep);
-            ForgetUnder(list2.MyPath + name + sep);
+            walk.Skip(i);
             continue;
         }
-        if (otherIsRealDir) TakeDirSpelling(list1, list2, children[i], scansSide1, childFiles);
-        const WalkStep step(IndexOf(i));
-        ProcessPair(children[i].t1, children[i].t2, &top, scansSide1 ? FoundOn::Side1 : FoundOn::Side2);
+        PairTexts& texts = walk.At(i);
+        if (otherIsRealDir) TakeDirSpelling(list1, list2, children[i], texts, scansSide1, childFiles);
+        const ChildWalk::Step step = walk.Enter(i);
+        ProcessPair(texts.t1, texts.t2, &top, scansSide1 ? FoundOn::Side1 : FoundOn::Side2);
     }
-    // What workers asked for below here and the walk did not take is stale.
-    ForgetUnder(list1.MyPath);
-    ForgetUnder(list2.MyPath);
     return true;
 }
 

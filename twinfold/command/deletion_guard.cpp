@@ -159,7 +159,7 @@ private:
         for (std::size_t i = 0; i < names.names.size(); ++i) {
             const std::string& name = names.names[i];
             if (side1Names && Holds(*side1Names, name, list1.Names)) continue;
-            walk.Add(PairTexts{ChildSideText(list1.MyPath, name, childFiles), ChildSideText(list2.MyPath, name, childFiles)});
+            walk.Add(name, name);
             children.push_back(Child{name, names.ids[i]});
         }
         for (std::size_t i = 0; i < children.size(); ++i) {
@@ -172,7 +172,7 @@ private:
                 walk.Skip(i);
                 continue;
             }
-            const ChildWalk::Step step = walk.Enter(i);
+            const ChildWalk::Step step = walk.StepInto(i);
             Pair(walk.At(i).t1, walk.At(i).t2, scansSide1 ? FoundOn::Side1 : FoundOn::Side2);
         }
     }

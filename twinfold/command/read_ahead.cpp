@@ -245,7 +245,7 @@ void ReadAhead::AskSide(const std::string& fileSet) {
     PostPair(*pool, PairJob{fileSet, {}, {}, 0, TouchClock(), walkPlace_, nullptr, nullptr});
 }
 
-std::unique_ptr<FileList> ReadAhead::Take(const std::string& fileSet) {
+std::unique_ptr<FileList> ReadAhead::TakeList(const std::string& fileSet) {
     std::optional<Request> request;
     {
         const std::lock_guard<std::mutex> lock(requestsMutex_);
@@ -274,8 +274,8 @@ std::unique_ptr<FileList> ReadAhead::Take(const std::string& fileSet) {
 PairLists ReadAhead::TakePair(const std::string& t1, const std::string& t2) {
     AskSide(t2);
     PairLists lists;
-    lists.list1 = Take(t1);
-    lists.list2 = Take(t2);
+    lists.list1 = TakeList(t1);
+    lists.list2 = TakeList(t2);
     return lists;
 }
 
@@ -326,6 +326,14 @@ ChildWalk::~ChildWalk() {
     ahead_->ForgetUnder(dir2_);
 }
 
+void ChildWalk::Add(const std::string& name1, const std::string& name2) {
+    pairs_.push_back(PairTexts{ChildSideText(dir1_, name1, childFiles_), ChildSideText(dir2_, name2, childFiles_)});
+}
+
+void ChildWalk::Respell(std::size_t i, int side, const std::string& name) {
+    (side == 1 ? pairs_[i].t1 : pairs_[i].t2) = ChildSideText(side == 1 ? dir1_ : dir2_, name, childFiles_);
+}
+
 // The pairs of a second scan come after the first scan's.
 std::uint32_t ChildWalk::IndexOf(std::size_t i) const {
     return static_cast<std::uint32_t>(i) + (scan_ == Scan::AfterSide1 ? (1u << 31) : 0u);
@@ -354,7 +362,7 @@ ChildWalk::Step::~Step() {
     if (ahead_) ahead_->walkPlace_.pop_back();
 }
 
-ChildWalk::Step ChildWalk::Enter(std::size_t i) { return Step(ahead_, IndexOf(i)); }
+ChildWalk::Step ChildWalk::StepInto(std::size_t i) { return Step(ahead_, IndexOf(i)); }
 
 PairLists TakePairLists(const std::string& t1, const std::string& t2) {
     RunThreadOnly("TakeList");

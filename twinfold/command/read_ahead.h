@@ -18,9 +18,10 @@
 //   subdirectory pairs from a quick look at the scanned side, and so on
 //   down: the guess is FirstChildren, made in one place.
 // - ChildWalk: the subdirectory pairs one scan of a pair gives, in the order
-//   the walk takes them. Look(i) asks for pair i and the pairs just after
+//   the walk takes them, their side texts made as ChildSideText makes them.
+//   Look(i) asks for pair i and the pairs just after
 //   it; Skip(i) forgets a pair the walk leaves out, and what was asked below
-//   it; Enter(i) is the walk being in pair i while the step it answers
+//   it; StepInto(i) is the walk being in pair i while the step it answers
 //   lives. When the ChildWalk ends, what was asked below its directories and
 //   not taken is forgotten. The pairs of a scan of side 2 after side 1's
 //   (Scan::AfterSide1) come after all of side 1's, and no worker goes below
@@ -80,10 +81,12 @@ public:
     ChildWalk(const ChildWalk&) = delete;
     ChildWalk& operator=(const ChildWalk&) = delete;
 
-    void Add(PairTexts texts) { pairs_.push_back(std::move(texts)); }
+    // The pair of the subdirectory spelt name1 on side 1 and name2 on side 2.
+    void Add(const std::string& name1, const std::string& name2);
     std::size_t Size() const { return pairs_.size(); }
-    // Its texts; the walk may respell them before it enters.
-    PairTexts& At(std::size_t i) { return pairs_[i]; }
+    const PairTexts& At(std::size_t i) const { return pairs_[i]; }
+    // The walk takes pair i under another spelling on one side.
+    void Respell(std::size_t i, int side, const std::string& name);
     void Look(std::size_t i);
     void Skip(std::size_t i);
 
@@ -98,7 +101,7 @@ public:
         Step(ReadAhead* ahead, std::uint32_t index);
         ReadAhead* ahead_;
     };
-    Step Enter(std::size_t i);
+    Step StepInto(std::size_t i);
 
 private:
     std::uint32_t IndexOf(std::size_t i) const;
@@ -169,7 +172,7 @@ private:
     };
 
     void AskSide(const std::string& fileSet);
-    std::unique_ptr<FileList> Take(const std::string& fileSet);
+    std::unique_ptr<FileList> TakeList(const std::string& fileSet);
     void PostPair(WorkPool& pool, PairJob job);
     void ReadPair(WorkPool& pool, PairJob& job);
     void ReadFirstPending(WorkPool& pool);

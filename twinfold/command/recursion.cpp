@@ -299,8 +299,8 @@ std::string OtherSpelling(const FileList& other, const SubdirSet& otherSubdirs, 
 // A subdirectory that the two sides spell otherwise, on a disk that folds
 // case, takes the spelling of the side that a one-way action copies from;
 // the pair's side text follows it.
-void TakeDirSpelling(const FileList& list1, const FileList& list2, const ChildPair& c, PairTexts& texts,
-                     bool scansSide1, const std::string& childFiles) {
+void TakeDirSpelling(const FileList& list1, const FileList& list2, const ChildPair& c, bool scansSide1,
+                     ChildWalk& walk, std::size_t i) {
     if (!TakesSpellings() || PairNames() != NameRule::IgnoreCase || c.otherName == c.name) return;
     const int target = SpellingTarget(Plan().Action);
     if (target == 0) return;
@@ -312,7 +312,7 @@ void TakeDirSpelling(const FileList& list1, const FileList& list2, const ChildPa
     // A dry run renames nothing: only a side that folds case finds the
     // directory under the new spelling.
     if (!Options().DryRun || plat::NamesFoldCase(list.MyPath))
-        (target == 1 ? texts.t1 : texts.t2) = ChildSideText(list.MyPath, to, childFiles);
+        walk.Respell(i, target, to);
 }
 
 }  // namespace
@@ -335,8 +335,7 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
         if (SkipsSubdir(name)) continue;
         if (side1.Has(name)) continue;
         const std::string otherName = OtherSpelling(other, otherSubdirs, name);
-        walk.Add(PairTexts{ChildSideText(list1.MyPath, scansSide1 ? name : otherName, childFiles),
-                           ChildSideText(list2.MyPath, scansSide1 ? otherName : name, childFiles)});
+        walk.Add(scansSide1 ? name : otherName, scansSide1 ? otherName : name);
         children.push_back(ChildPair{name, subdirs->ids[n], otherName});
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -353,10 +352,9 @@ bool RecurseSubdirs(const FileList& scan, const FileList& list1, const FileList&
             walk.Skip(i);
             continue;
         }
-        PairTexts& texts = walk.At(i);
-        if (otherIsRealDir) TakeDirSpelling(list1, list2, children[i], texts, scansSide1, childFiles);
-        const ChildWalk::Step step = walk.Enter(i);
-        ProcessPair(texts.t1, texts.t2, &top, scansSide1 ? FoundOn::Side1 : FoundOn::Side2);
+        if (otherIsRealDir) TakeDirSpelling(list1, list2, children[i], scansSide1, walk, i);
+        const ChildWalk::Step step = walk.StepInto(i);
+        ProcessPair(walk.At(i).t1, walk.At(i).t2, &top, scansSide1 ? FoundOn::Side1 : FoundOn::Side2);
     }
     return true;
 }

@@ -365,7 +365,7 @@ ChildWalk::Step::~Step() {
 ChildWalk::Step ChildWalk::StepInto(std::size_t i) { return Step(ahead_, IndexOf(i)); }
 
 PairLists TakePairLists(const std::string& t1, const std::string& t2) {
-    RunThreadOnly("TakeList");
+    RunThreadOnly("TakePairLists");
     if (Running()) return Running()->TakePair(t1, t2);
     PairLists lists;
     lists.list1 = ReadNow(t1);

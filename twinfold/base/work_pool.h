@@ -4,7 +4,7 @@
 // Contract:
 // - A task declares its effects: the files it reads and writes and the
 //   directories whose entries it reads or that it creates or removes, each
-//   as a path key (PathKey in twinfold/lists/dir_touches.h: "/" between
+//   as a path key (PathKey in twinfold/lists/path_key.h: "/" between
 //   names, no trailing "/", folded for case where names ignore case). A
 //   task starts only when no earlier unfinished task writes what it reads,
 //   or reads or writes what it writes; writing a file changes the entries of

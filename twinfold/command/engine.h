@@ -28,9 +28,9 @@
 #include "twinfold/base/installed_part.h"
 #include "twinfold/base/ordered_jobs.h"
 #include "twinfold/base/work_pool.h"
+#include "twinfold/command/read_ahead.h"
 #include "twinfold/lists/compare_ahead.h"
 #include "twinfold/lists/dir_touches.h"
-#include "twinfold/command/read_ahead.h"
 
 class RunEngine {
 public:

@@ -164,9 +164,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& text) {
     }
     if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
     if (ok) posix::CaptureErrno(path);
-    const unsigned error = LastError();
     unlink(temp.c_str());
-    SetError(error);
     return false;
 }
 

@@ -52,8 +52,9 @@ std::string EscapePercent(const std::string& text) {
 // Writes the batch file, or reports why it cannot be written.
 [[gnu::noinline]] int WriteBatchFile(const std::string& batchPath,
                                      const std::vector<std::string>& lines) {
-    if (rt::WriteTextFile(batchPath, lines)) return Written;
-    const unsigned ioCode = IoErrorCode(plat::LastError());
+    const plat::Result written = rt::WriteTextFile(batchPath, lines);
+    if (written) return Written;
+    const unsigned ioCode = IoErrorCode(written.Error());
     const auto report = WriteFailureReport(ioCode, rt::CallerAddress(), batchPath);
     for (const auto& line : report) rt::PrintLine(line);
     return WriteFailed;

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/result.h"
+
 namespace plat {
 
 namespace {
@@ -53,6 +55,8 @@ constexpr ErrnoMapping kErrnoTable[] = {
 unsigned LastError() { return g_lastError; }
 
 void SetError(unsigned code) { g_lastError = code; }
+
+Result Result::OfLastCall(bool ok) { return ok ? Done() : Failed(g_lastError); }
 
 unsigned MapErrno(int errnoValue) {
     if (errnoValue == 0) return 0;

@@ -1,5 +1,6 @@
-// Files read and written as raw bytes. Opening answers false and leaves the
-// error number for LastError(); so do failing reads, writes and closes.
+// Files read and written as raw bytes. Opening answers a Result
+// (platform/result.h) holding the error of a failure; failing reads, writes
+// and closes leave theirs for LastError().
 // Open errors: 2 no such file, 3 no such directory on the way, 5 access denied
 // (also a directory opened as a file), 32 sharing violation (Windows), 1 no
 // regular file (ReadListed, AppendRegular).
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/dir_search.h"
+#include "platform/result.h"
 
 namespace plat {
 
@@ -45,10 +47,10 @@ public:
 
     // Windows: reads share reading, writing and deletion, so a file that
     // another program holds open (a log being written) can still be read.
-    [[nodiscard]] bool Open(const std::string& path, Mode mode);
+    Result Open(const std::string& path, Mode mode);
     // The entry name of dir (a held directory), or path when dir is null;
     // path names the same file.
-    [[nodiscard]] bool OpenIn(const OpenDirectory* dir, const std::string& name, const std::string& path, Mode mode);
+    Result OpenIn(const OpenDirectory* dir, const std::string& name, const std::string& path, Mode mode);
     // Bytes read into buf (0 at the end), or -1 on failure.
     [[nodiscard]] long long Read(void* buf, std::size_t n);
     // The same from the given offset, leaving the file's position alone;

@@ -55,8 +55,7 @@ TEST(File, OpenFailuresGiveTheWindowsErrorNumbers) {
     };
     for (const Case& c : cases) {
         plat::File f;
-        EXPECT_FALSE(f.Open(c.path, c.mode)) << c.path;
-        EXPECT_EQ(plat::LastError(), c.error) << c.path;
+        EXPECT_EQ(f.Open(c.path, c.mode).Error(), c.error) << c.path;
         EXPECT_FALSE(f.IsOpen());
     }
     EXPECT_FALSE(ts::Exists(dir / "missing.txt"));

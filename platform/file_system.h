@@ -1,5 +1,6 @@
-// Operations on whole files and directories. Each answers true on success;
-// on failure it answers false and leaves the error number for LastError().
+// Operations on whole files and directories. Copy, move, delete and the
+// making and removal of a directory answer a Result (platform/result.h) that
+// holds the error number of a failure.
 //
 // CopyOneFile and MoveOneFile never replace a file they were not told of.
 // With no listed target the target is created: when any file answers to its
@@ -44,7 +45,7 @@
 // live copy holds; it answers how many it removed. A retry calls it first.
 // TemporariesOfFailedCopiesLeft says whether any is still on that list.
 //
-// Error numbers they leave: 2 the source (or the file to delete) is missing;
+// Error numbers they answer: 2 the source (or the file to delete) is missing;
 // 3 a directory on the way is missing (also the target's directory); 5 the
 // target, or the file to delete, is read-only or a directory; 32 copy source
 // and target are the same file; 112 the disk is full; 183 MakeDir on an
@@ -59,6 +60,7 @@
 
 #include "platform/dir_search.h"
 #include "platform/file_time.h"
+#include "platform/result.h"
 
 namespace plat {
 
@@ -66,9 +68,9 @@ namespace plat {
 // cannot be queried (missing, unreachable, not a valid name).
 std::optional<unsigned> GetAttributes(const std::string& path);
 
-[[nodiscard]] bool EraseFile(const std::string& path);  // fails on a read-only file
-[[nodiscard]] bool MakeDir(const std::string& path);  // one level
-[[nodiscard]] bool RemoveDir(const std::string& path);  // only an empty one
+Result EraseFile(const std::string& path);  // fails on a read-only file
+Result MakeDir(const std::string& path);  // one level
+Result RemoveDir(const std::string& path);  // only an empty one
 
 // A file as a directory listing showed it. Where the listing reached it
 // through a link (DirEntry::linkIdentity), the name is still as listed while
@@ -83,10 +85,9 @@ struct ListedFile {
 using ListedTarget = std::optional<ListedFile>;
 enum class Flush { No, ToDisk, ToShare };
 
-[[nodiscard]] bool CopyOneFile(const std::string& source, const std::string& target,
-                               const ListedTarget& listed, Flush flush = Flush::No);
-[[nodiscard]] bool MoveOneFile(const std::string& source, const std::string& target,
-                               const ListedTarget& listed);
+Result CopyOneFile(const std::string& source, const std::string& target, const ListedTarget& listed,
+                   Flush flush = Flush::No);
+Result MoveOneFile(const std::string& source, const std::string& target, const ListedTarget& listed);
 // A file by its name in a directory held open (platform/open_directory.h),
 // or by its path alone where dir is null; path names it whole, for errors.
 class OpenDirectory;
@@ -96,8 +97,8 @@ struct FileAt {
     std::string path;
 };
 // CopyOneFile, each file reached through its held directory.
-[[nodiscard]] bool CopyOneFileAt(const FileAt& source, const FileAt& target, const ListedTarget& listed,
-                                 Flush flush = Flush::No);
+Result CopyOneFileAt(const FileAt& source, const FileAt& target, const ListedTarget& listed,
+                     Flush flush = Flush::No);
 int RemoveLeftoverTemporaries(const std::string& dir);
 int RemoveTemporariesOfFailedCopies();
 bool TemporariesOfFailedCopiesLeft();

@@ -56,22 +56,18 @@ TEST(EraseFile, DeletesAWritableFileAndRefusesAReadOnlyOne) {
     ts::SetReadOnly(dir / "ro.txt", true);
     EXPECT_TRUE(plat::EraseFile(dir / "f.txt"));
     EXPECT_FALSE(ts::Exists(dir / "f.txt"));
-    EXPECT_FALSE(plat::EraseFile(dir / "ro.txt"));
-    EXPECT_EQ(plat::LastError(), plat::err::AccessDenied);
+    EXPECT_EQ(plat::EraseFile(dir / "ro.txt").Error(), plat::err::AccessDenied);
     EXPECT_EQ(ts::ReadFile(dir / "ro.txt"), "keep");
-    EXPECT_FALSE(plat::EraseFile(dir / "f.txt"));
-    EXPECT_EQ(plat::LastError(), plat::err::FileNotFound);
+    EXPECT_EQ(plat::EraseFile(dir / "f.txt").Error(), plat::err::FileNotFound);
 }
 
 TEST(MakeDir, CreatesOneLevelOnly) {
     ts::TempDir dir;
     EXPECT_TRUE(plat::MakeDir(dir / "a"));
     EXPECT_TRUE(fs::is_directory(dir / "a"));
-    EXPECT_FALSE(plat::MakeDir(dir / "x/y"));
-    EXPECT_EQ(plat::LastError(), plat::err::PathNotFound);
+    EXPECT_EQ(plat::MakeDir(dir / "x/y").Error(), plat::err::PathNotFound);
     EXPECT_FALSE(ts::Exists(dir / "x"));
-    EXPECT_FALSE(plat::MakeDir(dir / "a"));
-    EXPECT_EQ(plat::LastError(), plat::err::AlreadyExists);
+    EXPECT_EQ(plat::MakeDir(dir / "a").Error(), plat::err::AlreadyExists);
 }
 
 TEST(RemoveDir, RemovesOnlyAnEmptyDirectory) {
@@ -80,8 +76,7 @@ TEST(RemoveDir, RemovesOnlyAnEmptyDirectory) {
     ts::WriteFile(dir / "full/f.txt", "x");
     EXPECT_TRUE(plat::RemoveDir(dir / "empty"));
     EXPECT_FALSE(ts::Exists(dir / "empty"));
-    EXPECT_FALSE(plat::RemoveDir(dir / "full"));
-    EXPECT_EQ(plat::LastError(), plat::err::DirNotEmpty);
+    EXPECT_EQ(plat::RemoveDir(dir / "full").Error(), plat::err::DirNotEmpty);
     EXPECT_EQ(ts::ReadFile(dir / "full/f.txt"), "x");
 }
 
@@ -138,8 +133,7 @@ TEST(CopyOneFile, RefusesToCopyAFileOntoItselfUnderAnySpelling) {
     const char sep = ts::Sep();
     for (const std::string& target : {dir / "sub/a.txt", dir.Path() + sep + "sub" + sep + "." + sep + "a.txt",
                                       dir.Path() + sep + "sub" + sep + ".." + sep + "sub" + sep + "a.txt"}) {
-        EXPECT_FALSE(plat::CopyOneFile(dir / "sub/a.txt", target, Any(target))) << target;
-        EXPECT_EQ(plat::LastError(), plat::err::SharingViolation) << target;
+        EXPECT_EQ(plat::CopyOneFile(dir / "sub/a.txt", target, Any(target)).Error(), plat::err::SharingViolation) << target;
     }
     EXPECT_EQ(Tree(dir), tree);
 }
@@ -150,8 +144,7 @@ TEST(CopyOneFile, RefusesAReadOnlyTargetAndLeavesItIntact) {
     ts::WriteFile(dir / "dst/a.txt", "old");
     ts::SetReadOnly(dir / "dst/a.txt", true);
     const std::string tree = Tree(dir);
-    EXPECT_FALSE(plat::CopyOneFile(dir / "a.txt", dir / "dst/a.txt", Any(dir / "dst/a.txt")));
-    EXPECT_EQ(plat::LastError(), plat::err::AccessDenied);
+    EXPECT_EQ(plat::CopyOneFile(dir / "a.txt", dir / "dst/a.txt", Any(dir / "dst/a.txt")).Error(), plat::err::AccessDenied);
     EXPECT_EQ(Tree(dir), tree);
 }
 
@@ -160,12 +153,9 @@ TEST(CopyOneFile, FailsWithoutTraceForAMissingSourceOrTargetDirectory) {
     ts::WriteFile(dir / "a.txt", "x");
     ts::WriteFile(dir / "dst/old.txt", "old");
     const std::string tree = Tree(dir);
-    EXPECT_FALSE(plat::CopyOneFile(dir / "missing.txt", dir / "dst/old.txt", Any(dir / "dst/old.txt")));
-    EXPECT_EQ(plat::LastError(), plat::err::FileNotFound);
-    EXPECT_FALSE(plat::CopyOneFile(dir / "a.txt", dir / "nodir/a.txt", Any(dir / "nodir/a.txt")));
-    EXPECT_EQ(plat::LastError(), plat::err::PathNotFound);
-    EXPECT_FALSE(plat::CopyOneFile(dir / "a.txt", dir / "dst", Any(dir / "dst")));
-    EXPECT_EQ(plat::LastError(), plat::err::AccessDenied);
+    EXPECT_EQ(plat::CopyOneFile(dir / "missing.txt", dir / "dst/old.txt", Any(dir / "dst/old.txt")).Error(), plat::err::FileNotFound);
+    EXPECT_EQ(plat::CopyOneFile(dir / "a.txt", dir / "nodir/a.txt", Any(dir / "nodir/a.txt")).Error(), plat::err::PathNotFound);
+    EXPECT_EQ(plat::CopyOneFile(dir / "a.txt", dir / "dst", Any(dir / "dst")).Error(), plat::err::AccessDenied);
     EXPECT_EQ(Tree(dir), tree);
 }
 
@@ -186,10 +176,8 @@ TEST(MoveOneFile, FailsWhenTheTargetDirectoryIsMissingOrTheTargetReadOnly) {
     ts::WriteFile(dir / "dst/a.txt", "old");
     ts::SetReadOnly(dir / "dst/a.txt", true);
     const std::string tree = Tree(dir);
-    EXPECT_FALSE(plat::MoveOneFile(dir / "a.txt", dir / "nodir/a.txt", std::nullopt));
-    EXPECT_EQ(plat::LastError(), plat::err::PathNotFound);
-    EXPECT_FALSE(plat::MoveOneFile(dir / "a.txt", dir / "dst/a.txt", Any(dir / "dst/a.txt")));
-    EXPECT_EQ(plat::LastError(), plat::err::AccessDenied);
+    EXPECT_EQ(plat::MoveOneFile(dir / "a.txt", dir / "nodir/a.txt", std::nullopt).Error(), plat::err::PathNotFound);
+    EXPECT_EQ(plat::MoveOneFile(dir / "a.txt", dir / "dst/a.txt", Any(dir / "dst/a.txt")).Error(), plat::err::AccessDenied);
     EXPECT_EQ(Tree(dir), tree);
 }
 
@@ -207,10 +195,8 @@ TEST(CopyAndMove, NeverReplaceAFileThatWasNotListedOrChangedSinceListed) {
     };
     for (const Case& c : {Case{"not listed", std::nullopt}, Case{"listed with another size", Listed(3, 2020, 5, 6, 7, 8, 10)},
                           Case{"listed with another time", Listed(14, 2020, 5, 6, 7, 8, 14)}}) {
-        EXPECT_FALSE(plat::CopyOneFile(dir / "a.txt", dir / "dst/a.txt", c.listed)) << c.what;
-        EXPECT_EQ(plat::LastError(), plat::err::FileExists) << c.what;
-        EXPECT_FALSE(plat::MoveOneFile(dir / "a.txt", dir / "dst/a.txt", c.listed)) << c.what;
-        EXPECT_EQ(plat::LastError(), plat::err::FileExists) << c.what;
+        EXPECT_EQ(plat::CopyOneFile(dir / "a.txt", dir / "dst/a.txt", c.listed).Error(), plat::err::FileExists) << c.what;
+        EXPECT_EQ(plat::MoveOneFile(dir / "a.txt", dir / "dst/a.txt", c.listed).Error(), plat::err::FileExists) << c.what;
         EXPECT_EQ(Tree(dir), tree) << c.what;
     }
     // As listed, it is replaced.
@@ -236,8 +222,7 @@ TEST(MoveOneFile, RefusesToMoveAFileOntoItself) {
     const std::string tree = Tree(dir);
     const char sep = ts::Sep();
     const std::string again = dir.Path() + sep + "sub" + sep + "." + sep + "a.txt";
-    EXPECT_FALSE(plat::MoveOneFile(dir / "sub/a.txt", again, Any(again)));
-    EXPECT_EQ(plat::LastError(), plat::err::SharingViolation);
+    EXPECT_EQ(plat::MoveOneFile(dir / "sub/a.txt", again, Any(again)).Error(), plat::err::SharingViolation);
     EXPECT_EQ(Tree(dir), tree);
     EXPECT_TRUE(plat::SameFile(dir / "sub/a.txt", again));
     EXPECT_FALSE(plat::SameFile(dir / "sub/a.txt", dir / "sub/missing.txt"));

@@ -10,14 +10,14 @@ constexpr std::size_t BufferSize = 64 * 1024;
 constexpr int CtrlZ = 26;
 }  // namespace
 
-bool TextReader::Open(const std::string& path) {
+plat::Result TextReader::Open(const std::string& path) {
     pos_ = len_ = 0;
     atEof_ = utf16_ = false;
     error_ = 0;
     if (file_.IsOpen()) file_.Close();
-    if (!file_.Open(path, plat::File::Mode::Read)) return false;
-    ReadByteOrderMark();
-    return true;
+    const plat::Result opened = file_.Open(path, plat::File::Mode::Read);
+    if (opened) ReadByteOrderMark();
+    return opened;
 }
 
 // The first read of a file fills the buffer with more than the longest mark,
@@ -122,17 +122,14 @@ std::string CrLfText(const std::vector<std::string>& lines) {
     return text;
 }
 
-bool WriteTextFile(const std::string& path, const std::vector<std::string>& lines) {
+plat::Result WriteTextFile(const std::string& path, const std::vector<std::string>& lines) {
     plat::File file;
-    if (!file.Open(path, plat::File::Mode::Create)) return false;
+    if (const plat::Result opened = file.Open(path, plat::File::Mode::Create); !opened) return opened;
     const std::string text = CrLfText(lines);
-    if (!file.Write(text.data(), text.size())) {
-        const unsigned error = plat::LastError();
-        file.Close();
-        plat::SetError(error);
-        return false;
-    }
-    return file.Close();
+    // The write's error is the one to tell, whatever the close answers.
+    const plat::Result written = plat::Result::OfLastCall(file.Write(text.data(), text.size()));
+    const plat::Result closed = plat::Result::OfLastCall(file.Close());
+    return written ? closed : written;
 }
 
 }  // namespace rt

@@ -9,7 +9,9 @@
 // starts with a UTF-16 byte-order mark (either byte order) is told by
 // IsUtf16(); its bytes are not converted.
 // Writing: every line is followed by CR LF.
-// Failures answer false and leave the error number for plat::LastError().
+// Opening and writing a file answer a plat::Result that holds the error of a
+// failure; the other failures answer false and leave the error number for
+// plat::LastError().
 #pragma once
 #include <cstddef>
 #include <string>
@@ -21,7 +23,7 @@ namespace rt {
 
 class TextReader {
 public:
-    bool Open(const std::string& path);
+    plat::Result Open(const std::string& path);
     // Known once the file is open: whether it starts with a UTF-16 byte-order mark.
     bool IsUtf16() const { return utf16_; }
     // True at the end of the file or before a Ctrl-Z. A read that fails here
@@ -54,6 +56,6 @@ std::string CrLfText(const std::vector<std::string>& lines);
 
 // Creates or replaces the file and writes the lines, each with CR LF.
 // A failure leaves whatever was written so far.
-bool WriteTextFile(const std::string& path, const std::vector<std::string>& lines);
+plat::Result WriteTextFile(const std::string& path, const std::vector<std::string>& lines);
 
 }  // namespace rt

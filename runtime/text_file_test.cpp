@@ -148,8 +148,7 @@ TEST(TextReaderOpenTest, Utf16MarksAreToldInEitherByteOrder) {
 TEST(TextReaderOpenTest, MissingFileFailsWithFileNotFound) {
     ts::TempDir dir;
     rt::TextReader reader;
-    EXPECT_FALSE(reader.Open(dir / "missing.txt"));
-    EXPECT_EQ(plat::LastError(), plat::err::FileNotFound);
+    EXPECT_EQ(reader.Open(dir / "missing.txt").Error(), plat::err::FileNotFound);
 }
 
 TEST(TextWriteTest, LinesAreWrittenWithCrLf) {
@@ -164,8 +163,7 @@ TEST(TextWriteTest, LinesAreWrittenWithCrLf) {
 
 TEST(TextWriteTest, WritingIntoAMissingDirectoryFailsWithPathNotFound) {
     ts::TempDir dir;
-    EXPECT_FALSE(rt::WriteTextFile(dir / "no/out.bat", {"a"}));
-    EXPECT_EQ(plat::LastError(), plat::err::PathNotFound);
+    EXPECT_EQ(rt::WriteTextFile(dir / "no/out.bat", {"a"}).Error(), plat::err::PathNotFound);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@ bool IsNotFound(unsigned osError) {
 }
 
 Opened OpenInput(rt::TextReader& file, const std::string& name) {
-    if (!file.Open(name)) {
-        if (IsNotFound(plat::LastError())) return Opened::NotFound;
-        FailRun();
+    if (const plat::Result opened = file.Open(name); !opened) {
+        if (IsNotFound(opened.Error())) return Opened::NotFound;
+        FailRun(opened.Error());
     }
     if (!file.IsUtf16()) return Opened::Yes;
     PrintLine("ERROR: " + name + " is UTF-16 text; save it as ANSI or UTF-8.");

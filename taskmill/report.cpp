@@ -18,7 +18,7 @@ void PrintLine(std::string_view line) {
 
 void LogFile::Open(const std::string& path) {
     if (file_.Open(path, plat::File::Mode::Append)) return;
-    if (!file_.Open(path, plat::File::Mode::Create)) FailRun();
+    if (const plat::Result made = file_.Open(path, plat::File::Mode::Create); !made) FailRun(made.Error());
 }
 
 void LogFile::WriteLine(std::string_view line) {
@@ -31,8 +31,9 @@ void LogFile::Close() {
     if (!file_.Close()) FailRun();
 }
 
-void FailRun() {
-    const unsigned error = plat::LastError();
+void FailRun() { FailRun(plat::LastError()); }
+
+void FailRun(unsigned error) {
     std::fflush(stdout);
     rt::RuntimeError(error);
 }

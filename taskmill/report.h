@@ -39,5 +39,7 @@ void PrintLine(std::string_view line);
 // The run-time error report for the last failed platform call; standard
 // output is flushed first so the report follows what was printed before.
 [[noreturn]] void FailRun();
+// The same for a failure whose error the caller holds.
+[[noreturn]] void FailRun(unsigned error);
 
 }  // namespace taskmill

@@ -236,13 +236,12 @@ bool MakeOutput(const Place& dst, const std::string& target, mode_t srcMode, boo
     return false;
 }
 
+// System calls only: the error of the failure it follows stays recorded.
 void Discard(const Place& dst, Output& out) {
-    const unsigned error = LastError();
     out.fd.Reset();
     if (!out.tempLeaf.empty() && unlinkat(dst.Dir(), out.tempLeaf.c_str(), 0) != 0 && errno != ENOENT)
         NoteUndeleted(dst, out.tempLeaf);
     out.tempLeaf.clear();
-    SetError(error);
 }
 
 enum class Leftover { Removed, Held, Gone, Unreachable };

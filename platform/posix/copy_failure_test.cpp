@@ -18,7 +18,7 @@
 namespace {
 
 // A copy that may replace the target as a listing shows it now.
-bool CopyOverWhatIsThere(const std::string& source, const std::string& target) {
+plat::Result CopyOverWhatIsThere(const std::string& source, const std::string& target) {
     plat::DirSearch search(target);
     plat::DirEntry e;
     plat::ListedTarget listed;
@@ -29,15 +29,14 @@ bool CopyOverWhatIsThere(const std::string& source, const std::string& target) {
 // Runs the operation in a child whose files may not grow beyond limit bytes;
 // the child's exit code is the platform error number the operation left (0
 // when it succeeded).
-int ErrorUnderSizeLimit(rlim_t limit, bool (*operation)(const std::string&, const std::string&),
+int ErrorUnderSizeLimit(rlim_t limit, plat::Result (*operation)(const std::string&, const std::string&),
                         const std::string& source, const std::string& target) {
     const pid_t child = fork();
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
         const struct rlimit rl = {limit, limit};
         if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(250);
-        const bool ok = operation(source, target);
-        _exit(ok ? 0 : static_cast<int>(plat::LastError() & 0xFF));
+        _exit(static_cast<int>(operation(source, target).Error() & 0xFF));
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -63,7 +62,7 @@ int ErrorWithoutPrivilege(const std::string& source, const std::string& target) 
     const pid_t child = fork();
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(250);
-        _exit(CopyOverWhatIsThere(source, target) ? 0 : static_cast<int>(plat::LastError() & 0xFF));
+        _exit(static_cast<int>(CopyOverWhatIsThere(source, target).Error() & 0xFF));
     }
     int status = 0;
     waitpid(child, &status, 0);

@@ -63,19 +63,19 @@ posix::Fd OpenAt(int dir, const char* leaf, const std::string& path, File::Mode 
 
 }  // namespace
 
-bool File::Open(const std::string& path, Mode mode) {
+Result File::Open(const std::string& path, Mode mode) {
     if (IsOpen()) Close();
     const auto at = posix::PlaceOf(path);
-    if (!at) return false;
+    if (!at) return Result::OfLastCall(false);
     handle_ = OpenAt(at->Dir(), at->leaf.c_str(), path, mode).release();
-    return IsOpen();
+    return Result::OfLastCall(IsOpen());
 }
 
-bool File::OpenIn(const OpenDirectory* dir, const std::string& name, const std::string& path, Mode mode) {
+Result File::OpenIn(const OpenDirectory* dir, const std::string& name, const std::string& path, Mode mode) {
     if (!dir) return Open(path, mode);
     if (IsOpen()) Close();
     handle_ = OpenAt(dir->fd.get(), name.c_str(), path, mode).release();
-    return IsOpen();
+    return Result::OfLastCall(IsOpen());
 }
 
 std::optional<FileIdentity> File::Identity() const {
@@ -164,9 +164,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& text) {
     }
     if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
     if (ok) posix::CaptureErrno(path);
-    const unsigned error = LastError();
     unlink(temp.c_str());
-    SetError(error);
     return false;
 }
 

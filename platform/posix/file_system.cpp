@@ -51,7 +51,9 @@ std::optional<unsigned> GetAttributes(const std::string& path) {
     return posix::AttributesOf(st, LastComponent(path)) | reparse;
 }
 
-bool EraseFile(const std::string& path) {
+namespace {
+
+bool Erase(const std::string& path) {
     const auto at = posix::ReachPath(path);
     if (!at) return false;
     const int dir = at->Dir();
@@ -81,7 +83,7 @@ bool EraseFile(const std::string& path) {
     return true;
 }
 
-bool MakeDir(const std::string& path) {
+bool Make(const std::string& path) {
     const auto at = posix::ReachPath(path);
     if (!at) return false;
     if (mkdirat(at->Dir(), at->leaf.c_str(), 0777) == 0) return true;
@@ -90,7 +92,7 @@ bool MakeDir(const std::string& path) {
     return false;
 }
 
-bool RemoveDir(const std::string& path) {
+bool RemoveEmpty(const std::string& path) {
     // "dir/." names dir itself, as it does on Windows; rmdir() refuses it.
     std::string dir = path;
     while (dir.size() > 2 && dir.compare(dir.size() - 2, 2, "/.") == 0) dir.erase(dir.size() - 2);
@@ -102,17 +104,25 @@ bool RemoveDir(const std::string& path) {
     return false;
 }
 
-bool CopyOneFile(const std::string& source, const std::string& target, const ListedTarget& listed,
-                 Flush flush) {
-    return posix::CopyViaTemporary(source, target, listed, flush);
+}  // namespace
+
+Result EraseFile(const std::string& path) { return Result::OfLastCall(Erase(path)); }
+
+Result MakeDir(const std::string& path) { return Result::OfLastCall(Make(path)); }
+
+Result RemoveDir(const std::string& path) { return Result::OfLastCall(RemoveEmpty(path)); }
+
+Result CopyOneFile(const std::string& source, const std::string& target, const ListedTarget& listed,
+                   Flush flush) {
+    return Result::OfLastCall(posix::CopyViaTemporary(source, target, listed, flush));
 }
 
-bool CopyOneFileAt(const FileAt& source, const FileAt& target, const ListedTarget& listed, Flush flush) {
-    return posix::CopyViaTemporary(source, target, listed, flush);
+Result CopyOneFileAt(const FileAt& source, const FileAt& target, const ListedTarget& listed, Flush flush) {
+    return Result::OfLastCall(posix::CopyViaTemporary(source, target, listed, flush));
 }
 
-bool MoveOneFile(const std::string& source, const std::string& target, const ListedTarget& listed) {
-    return posix::MoveFile(source, target, listed);
+Result MoveOneFile(const std::string& source, const std::string& target, const ListedTarget& listed) {
+    return Result::OfLastCall(posix::MoveFile(source, target, listed));
 }
 
 // Device and inode of an existing directory.

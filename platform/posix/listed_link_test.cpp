@@ -27,7 +27,7 @@ bool IsLink(const std::string& path) { return fs::is_symlink(ts::FsPath(path)); 
 
 enum class Op { Copy, Move };
 
-bool Do(Op op, const std::string& from, const std::string& to, const plat::ListedTarget& listed) {
+plat::Result Do(Op op, const std::string& from, const std::string& to, const plat::ListedTarget& listed) {
     return op == Op::Copy ? plat::CopyOneFile(from, to, listed) : plat::MoveOneFile(from, to, listed);
 }
 
@@ -57,7 +57,8 @@ TEST(ListedLink, IsReplacedAsTheLinkWhateverBecameOfTheFileItLeadsTo) {
         fs::create_symlink("sub/a", ts::FsPath(dir / "dst/l"));
         const auto listed = ListedNow(dir / "dst/l");
         ts::WriteFile(dir / "dst/sub/a", "a rewritten, longer than before");
-        ASSERT_TRUE(Do(op, dir / "src/l", dir / "dst/l", listed)) << plat::LastError();
+        const plat::Result done = Do(op, dir / "src/l", dir / "dst/l", listed);
+        ASSERT_TRUE(done) << done.Error();
         EXPECT_FALSE(IsLink(dir / "dst/l"));
         EXPECT_EQ(ts::ReadFile(dir / "dst/l"), "the source's l");
         EXPECT_EQ(ts::ReadFile(dir / "dst/sub/a"), "a rewritten, longer than before");
@@ -102,8 +103,7 @@ TEST(ListedLink, AnythingElseInItsPlaceIsRefusedAndLeftAlone) {
             c.change(dir / "dst");
             const std::string before = ts::DumpTree(dir / "dst");
             const bool wasLink = IsLink(dir / "dst/l");
-            EXPECT_FALSE(Do(op, dir / "src/l", dir / "dst/l", listed));
-            EXPECT_EQ(plat::LastError(), plat::err::FileExists);
+            EXPECT_EQ(Do(op, dir / "src/l", dir / "dst/l", listed).Error(), plat::err::FileExists);
             EXPECT_EQ(ts::DumpTree(dir / "dst"), before);
             EXPECT_EQ(IsLink(dir / "dst/l"), wasLink);
             EXPECT_EQ(ts::ReadFile(dir / "src/l"), "the source's l");
@@ -117,10 +117,8 @@ TEST(ListedLink, ThatLeadsToTheSourceIsRefusedAsTheSameFile) {
     ts::MakeDirs(dir / "dst");
     fs::create_symlink("../src/l", ts::FsPath(dir / "dst/l"));
     const auto listed = ListedNow(dir / "dst/l");
-    EXPECT_FALSE(plat::CopyOneFile(dir / "src/l", dir / "dst/l", listed));
-    EXPECT_EQ(plat::LastError(), plat::err::SharingViolation);
-    EXPECT_FALSE(plat::MoveOneFile(dir / "src/l", dir / "dst/l", listed));
-    EXPECT_EQ(plat::LastError(), plat::err::SharingViolation);
+    EXPECT_EQ(plat::CopyOneFile(dir / "src/l", dir / "dst/l", listed).Error(), plat::err::SharingViolation);
+    EXPECT_EQ(plat::MoveOneFile(dir / "src/l", dir / "dst/l", listed).Error(), plat::err::SharingViolation);
     EXPECT_TRUE(IsLink(dir / "dst/l"));
     EXPECT_EQ(ts::ReadFile(dir / "src/l"), "the source");
 }

@@ -38,8 +38,7 @@ TEST(HeldDirectory, OpensItsFilesWhereverTheDirectoryWentAndReportsTheErrorsOfAn
     ASSERT_TRUE(f.OpenIn(held.get(), "f.txt", dir / "d/f.txt", plat::File::Mode::ReadListed));
     EXPECT_EQ(ReadAll(f), "held");
     plat::File missing;
-    EXPECT_FALSE(missing.OpenIn(held.get(), "g.txt", dir / "e/g.txt", plat::File::Mode::ReadListed));
-    EXPECT_EQ(plat::LastError(), 2u);
+    EXPECT_EQ(missing.OpenIn(held.get(), "g.txt", dir / "e/g.txt", plat::File::Mode::ReadListed).Error(), 2u);
     plat::File byPath;
     ASSERT_TRUE(byPath.OpenIn(nullptr, "f.txt", dir / "d/f.txt", plat::File::Mode::ReadListed));
     EXPECT_EQ(ReadAll(byPath), "new one");

@@ -51,10 +51,8 @@ TEST(CopyOneFile, ANewTargetIsNotWrittenThroughAnotherNameOfAFile) {
     }
     const std::string tree = ts::DumpTree(dir.Path());
     for (const auto& name : names) {
-        EXPECT_FALSE(plat::CopyOneFile(dir / "src.txt", dir / ("dst/" + name), std::nullopt)) << name;
-        EXPECT_EQ(plat::LastError(), plat::err::FileExists) << name;
-        EXPECT_FALSE(plat::MoveOneFile(dir / "src.txt", dir / ("dst/" + name), std::nullopt)) << name;
-        EXPECT_EQ(plat::LastError(), plat::err::FileExists) << name;
+        EXPECT_EQ(plat::CopyOneFile(dir / "src.txt", dir / ("dst/" + name), std::nullopt).Error(), plat::err::FileExists) << name;
+        EXPECT_EQ(plat::MoveOneFile(dir / "src.txt", dir / ("dst/" + name), std::nullopt).Error(), plat::err::FileExists) << name;
         EXPECT_EQ(ts::DumpTree(dir.Path()), tree) << name;
     }
     EXPECT_GE(names.size(), 4u) << "no short name was generated";

@@ -15,8 +15,11 @@ File::~File() {
     if (IsOpen()) CloseHandle(handle_);
 }
 
-bool File::Open(const std::string& path, Mode mode) {
-    if (IsOpen()) Close();
+namespace {
+
+// The handle of the file opened as mode asks, or none with the error set.
+bool OpenHandle(const std::string& path, File::Mode mode, NativeFile& handle) {
+    using Mode = File::Mode;
     DWORD access = GENERIC_READ, disposition = OPEN_EXISTING;
     DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     if (mode == Mode::Create) access = GENERIC_WRITE, disposition = CREATE_ALWAYS, share = FILE_SHARE_READ;
@@ -37,11 +40,18 @@ bool File::Open(const std::string& path, Mode mode) {
         win32::CaptureLastError();
         return false;
     }
-    handle_ = h.release();
+    handle = h.release();
     return true;
 }
 
-bool File::OpenIn(const OpenDirectory*, const std::string&, const std::string& path, Mode mode) {
+}  // namespace
+
+Result File::Open(const std::string& path, Mode mode) {
+    if (IsOpen()) Close();
+    return Result::OfLastCall(OpenHandle(path, mode, handle_));
+}
+
+Result File::OpenIn(const OpenDirectory*, const std::string&, const std::string& path, Mode mode) {
     return Open(path, mode);
 }
 

@@ -22,31 +22,29 @@ std::optional<unsigned> GetAttributes(const std::string& path) {
     return static_cast<unsigned>(a);
 }
 
-bool EraseFile(const std::string& path) {
-    if (DeleteFileW(SystemPath(path).c_str())) return true;
+namespace {
+
+Result OfCall(BOOL ok) {
+    if (ok) return Result::Done();
     win32::CaptureLastError();
-    return false;
+    return Result::Failed(LastError());
 }
 
-bool MakeDir(const std::string& path) {
-    if (CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return true;
-    win32::CaptureLastError();
-    return false;
-}
+}  // namespace
 
-bool RemoveDir(const std::string& path) {
-    if (RemoveDirectoryW(SystemPath(path).c_str())) return true;
-    win32::CaptureLastError();
-    return false;
-}
+Result EraseFile(const std::string& path) { return OfCall(DeleteFileW(SystemPath(path).c_str())); }
 
-bool CopyOneFile(const std::string& source, const std::string& target, const ListedTarget& listed,
-                 Flush flush) {
-    return win32::CopyViaTemporary(source, target, listed, flush);
+Result MakeDir(const std::string& path) { return OfCall(CreateDirectoryW(SystemPath(path).c_str(), nullptr)); }
+
+Result RemoveDir(const std::string& path) { return OfCall(RemoveDirectoryW(SystemPath(path).c_str())); }
+
+Result CopyOneFile(const std::string& source, const std::string& target, const ListedTarget& listed,
+                   Flush flush) {
+    return Result::OfLastCall(win32::CopyViaTemporary(source, target, listed, flush));
 }
 
 // No directory is held here: both files are reached by their paths.
-bool CopyOneFileAt(const FileAt& source, const FileAt& target, const ListedTarget& listed, Flush flush) {
+Result CopyOneFileAt(const FileAt& source, const FileAt& target, const ListedTarget& listed, Flush flush) {
     return CopyOneFile(source.path, target.path, listed, flush);
 }
 
@@ -91,9 +89,7 @@ bool CopyAndDelete(const std::string& source, const std::string& target, const L
     return false;
 }
 
-}  // namespace
-
-bool MoveOneFile(const std::string& source, const std::string& target, const ListedTarget& listed) {
+bool Move(const std::string& source, const std::string& target, const ListedTarget& listed) {
     BY_HANDLE_FILE_INFORMATION from;
     if (!win32::IdentityOf(source, from)) return false;
     bool exists = false;
@@ -104,6 +100,12 @@ bool MoveOneFile(const std::string& source, const std::string& target, const Lis
     if (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS) SetError(err::FileExists);
     else win32::CaptureLastError();
     return false;
+}
+
+}  // namespace
+
+Result MoveOneFile(const std::string& source, const std::string& target, const ListedTarget& listed) {
+    return Result::OfLastCall(Move(source, target, listed));
 }
 
 // Volume serial number and file index of an existing directory.

@@ -58,14 +58,12 @@ Handle CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
 }
 
 void DiscardTemporary(const std::string& tempPath) {
-    const unsigned error = LastError();
     const std::wstring p = SystemPath(tempPath);
     SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (!DeleteFileW(p.c_str()) && !Gone(GetLastError())) {
         const std::lock_guard<std::mutex> hold(UndeletedLock());
         Undeleted().push_back(tempPath);
     }
-    SetError(error);
 }
 
 }  // namespace plat::win32

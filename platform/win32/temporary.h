@@ -13,7 +13,8 @@ std::string DirectoryOf(const std::string& path);
 // Creates a new hidden file in the directory of path, open for writing; its
 // name goes to tempPath. No handle (error recorded) on failure.
 Handle CreateTemporaryBeside(const std::string& path, std::string& tempPath);
-// Deletes a temporary file, keeping the error already recorded.
+// Deletes a temporary file with system calls only, so the error already
+// recorded stays.
 void DiscardTemporary(const std::string& tempPath);
 
 }  // namespace plat::win32

@@ -57,8 +57,8 @@ std::string LeafOf(const std::string& name) {
 
 void StartRunLog(const std::string& name, const std::vector<std::string>& args) {
     plat::File& file = LogFile();
-    if (!file.Open(name, plat::File::Mode::AppendRegular))
-        RunAbortBecause("Could not open log file " + name + ".", plat::LastError());
+    if (const plat::Result opened = file.Open(name, plat::File::Mode::AppendRegular); !opened)
+        RunAbortBecause("Could not open log file " + name + ".", opened.Error());
     if (IsControlFile(name, args)) RunAbort3("Could not open log file ", name, ".");
     if (const auto identity = file.Identity()) logIdentity = *identity;
     logLeafFolded = plat::FoldNameCase(LeafOf(name));

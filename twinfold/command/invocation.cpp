@@ -106,8 +106,8 @@ private:
 template <typename Each>
 void ReadBlocks(const std::string& name, Each each) {
     plat::File file;
-    if (!file.Open(name, plat::File::Mode::Read))
-        RunAbortBecause("Could not read control file " + name + ".", plat::LastError());
+    if (const plat::Result opened = file.Open(name, plat::File::Mode::Read); !opened)
+        RunAbortBecause("Could not read control file " + name + ".", opened.Error());
     static char buf[1 << 16];
     for (;;) {
         const long long got = file.Read(buf, sizeof buf);

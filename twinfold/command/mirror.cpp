@@ -24,9 +24,11 @@ std::string WithoutTrailingSeparator(const std::string& path) {
     return path;
 }
 
-// Makes the directory and its missing parents; false when a level could not be made.
-bool MakeLevels(const std::string& dir) {
-    if (const auto attributes = plat::GetAttributes(dir)) return (*attributes & plat::AttrDirectory) != 0;
+// Makes the directory and its missing parents; fails when a level could not
+// be made (183 when the name is taken by no directory).
+plat::Result MakeLevels(const std::string& dir) {
+    if (const auto attributes = plat::GetAttributes(dir))
+        return *attributes & plat::AttrDirectory ? plat::Result::Done() : plat::Result::Failed(plat::err::AlreadyExists);
     std::vector<std::string> missing;
     for (std::string level = dir; !level.empty() && !plat::GetAttributes(level);) {
         missing.push_back(level);
@@ -35,20 +37,19 @@ bool MakeLevels(const std::string& dir) {
         level.erase(sep);
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (!plat::MakeDir(*it)) return false;
+        if (const plat::Result made = plat::MakeDir(*it); !made) return made;
         NoteDirMadeOrRemoved(*it);
     }
-    return true;
+    return plat::Result::Done();
 }
 
 void MakeTargetDir(const FileList& target) {
     SettleJobs();
     const std::string dir = WithoutTrailingSeparator(target.MyPath);
     if (dir.empty() || dir.back() == ':') return;
-    if (Options().DryRun ? !MakesDirectoryInDryRun(dir) : !MakeLevels(dir)) {
-        RunErrorBecause("Could not create directory " + dir, Options().DryRun ? 0u : plat::LastError());
-        return;
-    }
+    if (Options().DryRun && !MakesDirectoryInDryRun(dir)) return RunErrorBecause("Could not create directory " + dir, 0);
+    if (const plat::Result made = Options().DryRun ? plat::Result::Done() : MakeLevels(dir); !made)
+        return RunErrorBecause("Could not create directory " + dir, made.Error());
     std::cout << "Creating directory " << dir << EndLine;
 }
 

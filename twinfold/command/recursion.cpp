@@ -368,10 +368,10 @@ void RemoveSideDir(const FileList& list) {
     } else {
         WaitForEffects(Effects{.makesOrRemoves = {PathKey(dir)}}, Removes::Yes);
         WaitForReadsUnder(list.MyPath);
-        if (!plat::RemoveDir(dir)) {
+        if (const plat::Result removed = plat::RemoveDir(dir); !removed) {
             // One that holds what the lists leave out stays without a word;
             // one that could not be removed for another reason is said.
-            const unsigned e = plat::LastError();
+            const unsigned e = removed.Error();
             if (e != plat::err::DirNotEmpty && e != plat::err::FileNotFound && e != plat::err::PathNotFound)
                 RunWarning2("Could not remove directory ", dir);
             return;

@@ -219,11 +219,10 @@ CompareOutcome CompareOpen(const Side& a, std::uint64_t sizeA, const Side& b, st
 CompareOutcome CompareFileContents(const plat::FileAt& first, std::uint64_t firstSize, const plat::FileAt& second,
                                    std::uint64_t secondSize, bool ctrlZ) {
     plat::File a, b;
-    const bool openA = a.OpenIn(first.dir, first.name, first.path, plat::File::Mode::ReadListed);
-    const unsigned errorA = plat::LastError();
-    const bool openB = b.OpenIn(second.dir, second.name, second.path, plat::File::Mode::ReadListed);
-    if (!openA) return Unreadable(first.path, errorA);
-    if (!openB) return Unreadable(second.path);
+    const plat::Result openA = a.OpenIn(first.dir, first.name, first.path, plat::File::Mode::ReadListed);
+    const plat::Result openB = b.OpenIn(second.dir, second.name, second.path, plat::File::Mode::ReadListed);
+    if (!openA) return Unreadable(first.path, openA.Error());
+    if (!openB) return Unreadable(second.path, openB.Error());
     return CompareOpen(Side{first.path, a}, firstSize, Side{second.path, b}, secondSize, ctrlZ);
 }
 

@@ -41,56 +41,54 @@ void ClearLeftoversOnce(const std::string& targetDir) {
 
 // A failure that a missing directory cannot explain: the name is taken, the
 // source is the target or kept changing, or it is no file to copy.
-bool DirectoryIsThere() {
-    const unsigned e = plat::LastError();
+bool DirectoryIsThere(unsigned e) {
     return e == plat::err::FileExists || e == plat::err::SharingViolation || e == plat::err::InvalidFunction;
 }
 
 // A share that dropped may have made the directory and lost the answer.
-bool MakeDirRidingDrops(const std::string& path, std::ostream& out) {
+plat::Result MakeDirRidingDrops(const std::string& path, std::ostream& out) {
     bool again = false;
     return WithRetries(
         [&] {
-            if (plat::MakeDir(path)) return true;
-            const unsigned error = plat::LastError();
+            const plat::Result made = plat::MakeDir(path);
+            if (made) return made;
             const auto attrs = again ? plat::GetAttributes(path) : std::nullopt;
             again = true;
-            plat::SetError(error);
-            return error == plat::err::AlreadyExists && attrs && (*attrs & 16) != 0;
+            const bool there = made.Error() == plat::err::AlreadyExists && attrs && (*attrs & 16) != 0;
+            return there ? plat::Result::Done() : made;
         },
         "directory creation", path, {}, [&out](const std::string& line) { out << line << EndLine; });
 }
 
-// Whether path is a directory by now, the error left as it was.
+// Whether path is a directory by now.
 bool IsDirectoryNow(const std::string& path) {
-    const unsigned error = plat::LastError();
     const auto attributes = plat::GetAttributes(path);
-    plat::SetError(error);
     return attributes && (*attributes & plat::AttrDirectory);
 }
 
 // 0 when the level was made (or its parent, and the level tried again), -1
-// when not, with the error of the level whose own making failed; 1 when it
-// is a directory already: that level is not said to be tried.
-int MakeLevels(const std::string& path, std::ostream& out) {
-    const bool made = MakeDirRidingDrops(path, out);
+// when not, with error set to that of the level whose own making failed; 1
+// when it is a directory already: that level is not said to be tried.
+int MakeLevels(const std::string& path, std::ostream& out, unsigned& error) {
+    const plat::Result made = MakeDirRidingDrops(path, out);
     if (!made && IsDirectoryNow(path)) return 1;
     if (made) NoteDirMadeOrRemoved(path);
     out << "Trying to create directory " << path << EndLine;
     if (made) return 0;
-    const unsigned error = plat::LastError();
+    error = made.Error();
     const std::size_t sep = plat::LastSeparator(path);
     if (sep == std::string::npos) return -1;
-    const int parent = MakeLevels(path.substr(0, sep), out);
-    if (parent == 1) plat::SetError(error);
+    unsigned parentError = error;
+    const int parent = MakeLevels(path.substr(0, sep), out, parentError);
+    if (parent == -1) error = parentError;
     if (parent != 0) return -1;
     // The outcome of this second attempt is not looked at.
     if (plat::MakeDir(path)) NoteDirMadeOrRemoved(path);
     return 0;
 }
 
-int MakeDirectoryPath(const std::string& path, std::ostream& out) {
-    const int made = MakeLevels(path, out);
+int MakeDirectoryPath(const std::string& path, std::ostream& out, unsigned& error) {
+    const int made = MakeLevels(path, out, error);
     return made == 1 ? 0 : made;
 }
 
@@ -108,16 +106,16 @@ struct CopyPaths {
     const plat::OpenDirectory* targetDir;
 };
 
-bool OutOfDescriptors() { return plat::LastError() == plat::err::TooManyOpenFiles; }
-
 // The copy shows on the progress line while it runs. Out of descriptors, a
 // task hands its work back; the run's own thread waits for the workers in
 // flight to give theirs back, as a run on one thread would not have met it.
-bool CopyWatched(const CopyPaths& p, const CopyTarget& to) {
+plat::Result CopyWatched(const CopyPaths& p, const CopyTarget& to) {
     const FileInFlight flight(p.source);
     for (int attempt = 0;; ++attempt) {
-        if (plat::CopyOneFile(p.source, p.target, to.listed, to.flush)) return true;
-        if (!OutOfDescriptors() || WorkPool::CurrentTask() != 0 || attempt == kDescriptorWaits) return false;
+        const plat::Result copied = plat::CopyOneFile(p.source, p.target, to.listed, to.flush);
+        if (copied || copied.Error() != plat::err::TooManyOpenFiles || WorkPool::CurrentTask() != 0 ||
+            attempt == kDescriptorWaits)
+            return copied;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
@@ -137,32 +135,37 @@ bool SameBytes(const std::string& a, const std::string& b) {
 
 // After an attempt that met an error that may pass: a share may have taken
 // the rename and lost its answer, so the name taken may be the copy itself.
-bool LandedAfterAll(const CopyPaths& p) {
-    const unsigned error = plat::LastError();
+bool LandedAfterAll(const CopyPaths& p, unsigned error) {
     if (error != plat::err::FileExists && error != plat::err::AccessDenied) return false;
-    const bool landed = SameBytes(p.source, p.target);
-    plat::SetError(error);
-    return landed;
+    return SameBytes(p.source, p.target);
+}
+
+// A copy by path after such an attempt.
+plat::Result CopyOrLanded(const CopyPaths& p, const CopyTarget& to) {
+    const plat::Result copied = CopyWatched(p, to);
+    if (copied || !LandedAfterAll(p, copied.Error())) return copied;
+    return plat::Result::Done();
+}
+
+plat::Result CopyHeld(const CopyPaths& p, const CopyTarget& to) {
+    const FileInFlight flight(p.source);
+    return plat::CopyOneFileAt(plat::FileAt{p.sourceDir, p.sourceName, p.source},
+                               plat::FileAt{p.targetDir, to.name, p.target}, to.listed, to.flush);
 }
 
 // A worker's first attempt reaches both files through their held
 // directories. An error that may come from a share that dropped is tried
 // again by path at once: a held directory of a share stays dead after the
 // share is back.
-bool CopyWatchedHeld(const CopyPaths& p, const CopyTarget& to) {
+plat::Result CopyWatchedHeld(const CopyPaths& p, const CopyTarget& to) {
     if (!p.sourceDir && !p.targetDir) return CopyWatched(p, to);
-    {
-        const FileInFlight flight(p.source);
-        if (plat::CopyOneFileAt(plat::FileAt{p.sourceDir, p.sourceName, p.source},
-                                plat::FileAt{p.targetDir, to.name, p.target}, to.listed, to.flush))
-            return true;
-    }
-    if (!ErrorMayPass(plat::LastError(), p.source, p.target)) return false;
-    return CopyWatched(p, to) || LandedAfterAll(p);
+    const plat::Result held = CopyHeld(p, to);
+    if (held || !ErrorMayPass(held.Error(), p.source, p.target)) return held;
+    return CopyOrLanded(p, to);
 }
 
 // A move to another file system copies.
-bool MoveWatched(const std::string& source, const std::string& target, const plat::ListedTarget& listed) {
+plat::Result MoveWatched(const std::string& source, const std::string& target, const plat::ListedTarget& listed) {
     const FileInFlight flight(source);
     return plat::MoveOneFile(source, target, listed);
 }
@@ -172,29 +175,29 @@ void CopyingLine(const CopyPaths& p, std::ostream& out) {
 }
 
 // The attempt after the target directory was made, by path, as a retry is.
-bool CopyAgainWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out, bool afterTrouble = false) {
+plat::Result CopyAgainWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out,
+                                  bool afterTrouble = false) {
     bool first = !afterTrouble;
     return WithRetries(
         [&] {
             const bool again = !first;
             first = false;
-            return CopyWatched(p, to) || (again && LandedAfterAll(p));
+            return again ? CopyOrLanded(p, to) : CopyWatched(p, to);
         },
         "copy", p.source, p.target, [&out](const std::string& line) { out << line << EndLine; });
 }
 
-// What follows a first attempt that failed: the target directory made where
-// it is not there, and one more attempt. False, with the error of the step
-// that failed, when the copy failed for good.
+// What follows a first attempt that failed with error: the target directory
+// made where it is not there, and one more attempt. False, with error set to
+// that of the step that failed, when the copy failed for good.
 bool AfterFailedAttempt(const CopyPaths& p, const CopyTarget& to, std::ostream& out, unsigned& error) {
     const std::string dir = TargetDirectoryOf(p.target);
-    if (!DirectoryIsThere() && !IsDirectoryNow(dir)) {
-        out << "Creating target directory " << dir << EndLine;
-        if (MakeDirectoryPath(dir, out) == 0 && CopyAgainWithRetries(p, to, out))
-            return true;
-    }
-    error = plat::LastError();
-    return false;
+    if (DirectoryIsThere(error) || IsDirectoryNow(dir)) return false;
+    out << "Creating target directory " << dir << EndLine;
+    if (MakeDirectoryPath(dir, out, error) != 0) return false;
+    const plat::Result again = CopyAgainWithRetries(p, to, out);
+    error = again.Error();
+    return static_cast<bool>(again);
 }
 
 // A copy that failed for good: its line, its reason, then the bell.
@@ -204,14 +207,13 @@ void CopyErrorLine(const std::string& source, unsigned error) {
     std::cout << '\a' << std::flush;
 }
 
-bool CopyWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
+plat::Result CopyWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
     bool first = true;
     return WithRetries(
         [&] {
             const bool held = first;
             first = false;
-            if (held) return CopyWatchedHeld(p, to);
-            return CopyWatched(p, to) || LandedAfterAll(p);
+            return held ? CopyWatchedHeld(p, to) : CopyOrLanded(p, to);
         },
         "copy", p.source, p.target, [&out](const std::string& line) { out << line << EndLine; });
 }
@@ -219,7 +221,9 @@ bool CopyWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out
 bool CopyInSteps(const CopyPaths& p, const CopyTarget& to, std::ostream& out, unsigned& error) {
     CopyingLine(p, out);
     ClearLeftoversOnce(to.dir);
-    if (CopyWithRetries(p, to, out)) return true;
+    const plat::Result copied = CopyWithRetries(p, to, out);
+    if (copied) return true;
+    error = copied.Error();
     return AfterFailedAttempt(p, to, out, error);
 }
 
@@ -271,12 +275,9 @@ Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, uns
             // A worker may have been the first to meet a share that dropped,
             // with an error that looked final then.
             if (!ok && Options().Retries > 0 && (ShareTroubles() != troublesBefore || ShareTroubledLately()))
-                ok = CopyAgainWithRetries(p, to, std::cout, true);
+                ok = static_cast<bool>(CopyAgainWithRetries(p, to, std::cout, true));
             unsigned lastError = error;
-            if (!ok) {
-                plat::SetError(error);
-                ok = AfterFailedAttempt(p, to, std::cout, lastError);
-            }
+            if (!ok) ok = AfterFailedAttempt(p, to, std::cout, lastError);
             if (!ok) Failed(p.source, lastError);
         }
         if (done) done(ok);
@@ -308,15 +309,16 @@ void DiskFileDelete(const std::string& dir, const std::string& name, KeepsVersio
         return NoteGoneInDryRun(source);
     }
     NoteTouched(dir);
-    if (!WithRetries([&] { return plat::EraseFile(source); }, "deletion", source, {}, AnnounceInOrder))
-        RunAbortBecause("Error deleting file " + source, plat::LastError());
+    const plat::Result erased = WithRetries([&] { return plat::EraseFile(source); }, "deletion", source, {}, AnnounceInOrder);
+    if (!erased) RunAbortBecause("Error deleting file " + source, erased.Error());
     NoteFileDone(FileDone::Deleted);
 }
 
 int MakeDirectoryPath(const std::string& path) {
     WaitForEffects(Effects{.makesOrRemoves = {PathKey(path)}});
     std::ostringstream out;
-    const int made = MakeDirectoryPath(path, out);
+    unsigned error = 0;
+    const int made = MakeDirectoryPath(path, out, error);
     PrintInOrder(out.str());
     return made;
 }
@@ -387,8 +389,9 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
     auto work = [=] {
         // Retries wait here, on the worker; their lines go out with the copy's.
         std::ostringstream retries;
-        const bool copied = CopyWithRetries(p, to, retries);
-        const unsigned error = copied ? 0 : plat::LastError();
+        const plat::Result result = CopyWithRetries(p, to, retries);
+        const bool copied = static_cast<bool>(result);
+        const unsigned error = result.Error();
         // The retirement tries again or ends the run: until then nothing
         // that reads or writes these files starts.
         if (!copied) WorkFailed(Options().Terminate ? MayEndRun::Yes : MayEndRun::No);
@@ -421,7 +424,8 @@ void DiskFileMove(const std::string& dir, const std::string& name, const CopyTar
     ClearLeftoversOnce(to.dir);
     NoteTouched(dir);
     NoteTouched(to.dir);
-    if (!WithRetries([&] { return MoveWatched(source, target, to.listed); }, "move", source, target, AnnounceInOrder))
-        RunAbortBecause("Error Moveing file " + source, plat::LastError());
+    const plat::Result moved =
+        WithRetries([&] { return MoveWatched(source, target, to.listed); }, "move", source, target, AnnounceInOrder);
+    if (!moved) RunAbortBecause("Error Moveing file " + source, moved.Error());
     NoteFileDone(FileDone::Moved);
 }

@@ -87,27 +87,23 @@ bool ErrorMayPass(unsigned e, const std::string& path, const std::string& other)
     }
 }
 
-bool WithRetries(const std::function<bool()>& attempt, std::string_view what, const std::string& path,
-                 const std::string& other, const std::function<void(const std::string&)>& announce) {
+plat::Result WithRetries(const std::function<plat::Result()>& attempt, std::string_view what, const std::string& path,
+                         const std::string& other, const std::function<void(const std::string&)>& announce) {
     const unsigned most = Options().Retries;
     for (unsigned n = 1;; ++n) {
-        if (attempt()) {
+        const plat::Result tried = attempt();
+        if (tried) {
             // The share may have come back only after the last clean-up.
             if (n > 1) plat::RemoveTemporariesOfFailedCopies();
-            return true;
+            return tried;
         }
-        const unsigned error = plat::LastError();
-        if (n > most || !MayPassNow(error, path, other)) {
-            plat::SetError(error);
-            return false;
-        }
+        if (n > most || !MayPassNow(tried.Error(), path, other)) return tried;
         announce("Retrying " + std::string(what) + " of " + path + " in " + std::to_string(RetryWait(n)) + " s");
         Pause()(RetryWait(n));
         // Interrupted: the run's thread halts here, a worker's attempt fails.
         if (plat::Interrupted()) {
             HaltIfInterrupted();
-            plat::SetError(error);
-            return false;
+            return tried;
         }
         // A failed copy's temporary whose removal met the same trouble goes
         // before the next attempt makes another.

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 // How many times a call on a share met an error that may pass, so far; and
 // whether the last time was within 30 s.
 std::uint64_t ShareTroubles();
@@ -29,11 +31,10 @@ unsigned RetryWait(unsigned n);
 // Whether the error may pass, for an operation on these paths (other may be empty).
 bool ErrorMayPass(unsigned error, const std::string& path, const std::string& other);
 // Runs attempt, and again while it fails with an error that may pass and
-// retries are left; true once an attempt succeeds. A failure leaves the last
-// attempt's error for LastError(). Safe on a worker.
-// announce receives each line, without its line end.
-bool WithRetries(const std::function<bool()>& attempt, std::string_view what, const std::string& path,
-                 const std::string& other, const std::function<void(const std::string&)>& announce);
+// retries are left; answers the first success or the last attempt's failure.
+// Safe on a worker. announce receives each line, without its line end.
+plat::Result WithRetries(const std::function<plat::Result()>& attempt, std::string_view what, const std::string& path,
+                         const std::string& other, const std::function<void(const std::string&)>& announce);
 // At the end of a run: the temporaries of failed copies that could not be
 // removed yet are removed, with the waits of the retries while some are
 // still out of reach (a share that has not come back yet). Nothing is said.

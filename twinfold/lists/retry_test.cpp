@@ -22,12 +22,10 @@ protected:
         lt::ListsTest::TearDown();
     }
     // An operation that fails with error, failures times, and then succeeds.
-    std::function<bool()> FailingTimes(unsigned failures, unsigned error) {
+    std::function<plat::Result()> FailingTimes(unsigned failures, unsigned error) {
         return [this, failures, error] {
             ++attempts;
-            if (attempts > failures) return true;
-            plat::SetError(error);
-            return false;
+            return attempts > failures ? plat::Result::Done() : plat::Result::Failed(error);
         };
     }
     std::vector<unsigned> waits;
@@ -71,15 +69,31 @@ TEST_F(Retry, AnErrorThatMayPassIsTriedAgainUpToTheNumberGiven) {
         attempts = 0;
         std::ostringstream out;
         const auto announce = [&out](const std::string& line) { out << line << "\n"; };
-        EXPECT_EQ(WithRetries(FailingTimes(c.failures, c.error), "copy", "a/f.txt", "b/f.txt", announce), c.ok);
+        const plat::Result result = WithRetries(FailingTimes(c.failures, c.error), "copy", "a/f.txt", "b/f.txt", announce);
+        EXPECT_EQ(static_cast<bool>(result), c.ok);
         EXPECT_EQ(attempts, c.attempts);
         EXPECT_EQ(waits, c.waits);
         std::string lines;
         for (unsigned w : c.waits) lines += "Retrying copy of a/f.txt in " + std::to_string(w) + " s\n";
         EXPECT_EQ(out.str(), lines);
-        if (!c.ok) {
-            EXPECT_EQ(plat::LastError(), c.error);
-        }
+        EXPECT_EQ(result.Error(), c.ok ? 0u : c.error);
+    }
+}
+
+// Telling whether an error may pass asks the system where the paths lie; a
+// path that cannot be reached fails that question with an error of its own,
+// which must not take the place of the attempt's.
+TEST_F(Retry, TheFailureAnsweredIsTheAttemptsWhateverTheQuestionsAfterIt) {
+    ts::TempDir dir;
+    Options().Retries = 2;
+    for (const unsigned error : {plat::err::GeneralFailure, 1117u, plat::err::AccessDenied}) {
+        SCOPED_TRACE(error);
+        attempts = 0;
+        const plat::Result result = WithRetries(FailingTimes(1, error), "copy", dir / "nodir/f.txt",
+                                                dir / "gone/g.txt", [](const std::string&) {});
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.Error(), error);
+        EXPECT_EQ(attempts, 1u);
     }
 }
 

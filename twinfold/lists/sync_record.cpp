@@ -13,14 +13,14 @@ namespace {
 
 const char* const kFormat = "Twinfold two-way record 1";
 
-bool ReadWhole(const std::string& path, std::string& text) {
+plat::Result ReadWhole(const std::string& path, std::string& text) {
     plat::File file;
-    if (!file.Open(path, plat::File::Mode::Read)) return false;
+    if (const plat::Result opened = file.Open(path, plat::File::Mode::Read); !opened) return opened;
     char buf[65536];
     for (;;) {
         const long long n = file.Read(buf, sizeof buf);
-        if (n < 0) return false;
-        if (n == 0) return true;
+        if (n < 0) return plat::Result::Failed(plat::LastError());
+        if (n == 0) return plat::Result::Done();
         text.append(buf, static_cast<std::size_t>(n));
     }
 }
@@ -83,10 +83,8 @@ bool ParseRecord(const std::string& text, SyncRecord& record) {
 
 RecordRead ReadSyncRecord(const std::string& dir, SyncRecord& record) {
     std::string text;
-    if (!ReadWhole(dir + kSyncRecordName, text)) {
-        const unsigned e = plat::LastError();
-        return e == plat::err::FileNotFound ? RecordRead::Absent : RecordRead::Unreadable;
-    }
+    if (const plat::Result read = ReadWhole(dir + kSyncRecordName, text); !read)
+        return read.Error() == plat::err::FileNotFound ? RecordRead::Absent : RecordRead::Unreadable;
     return ParseRecord(text, record) ? RecordRead::Read : RecordRead::Unreadable;
 }
 

@@ -36,16 +36,37 @@ long long ReadFull(plat::File& file, unsigned char* buf, std::size_t n, std::uin
 // by side. They start on page boundaries: the system copies into an
 // unaligned buffer at a third less speed. Each has a page to spare past the
 // block, for the bytes that tell a file grown since it was listed.
+// Each thread keeps its pair: taking one from the shared store for every
+// small file made the comparing threads queue for its lock.
 class Blocks {
 public:
-    Blocks() : buffer_(2 * kStride) {}
-    unsigned char* First() const { return buffer_.Data(); }
-    unsigned char* Second() const { return buffer_.Data() + kStride; }
+    Blocks() {
+        if (inUse) {
+            own_.emplace(2 * kStride);
+            buffer_ = &*own_;
+            return;
+        }
+        inUse = true;
+        if (!kept) kept = std::make_unique<plat::ScratchBuffer>(2 * kStride);
+        buffer_ = kept.get();
+    }
+    ~Blocks() {
+        if (!own_) inUse = false;
+    }
+    Blocks(const Blocks&) = delete;
+    Blocks& operator=(const Blocks&) = delete;
+    unsigned char* First() const { return buffer_->Data(); }
+    unsigned char* Second() const { return buffer_->Data() + kStride; }
 
 private:
     static constexpr std::size_t kStride = CompareBlockSize + 4096;
-    plat::ScratchBuffer buffer_;
+    static thread_local std::unique_ptr<plat::ScratchBuffer> kept;
+    static thread_local bool inUse;
+    std::optional<plat::ScratchBuffer> own_;
+    const plat::ScratchBuffer* buffer_ = nullptr;
 };
+thread_local std::unique_ptr<plat::ScratchBuffer> Blocks::kept;
+thread_local bool Blocks::inUse = false;
 
 // The error of the failed call, or 0 where a file was only not as listed.
 CompareOutcome Unreadable(const std::string& path, unsigned error = plat::LastError()) {

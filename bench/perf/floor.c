@@ -19,7 +19,9 @@
  *                       reads A's directory with fstatat on every entry and
  *                       copies each file (opened by name in its directory,
  *                       made new in B's with copy_file_range, then its
- *                       last-write time)
+ *                       last-write time); built with -DFLOOR_UNNAMED,
+ *                       each file is made without a name (O_TMPFILE) and
+ *                       linked into place once written
  */
 #define _GNU_SOURCE
 #include <dirent.h>
@@ -110,7 +112,11 @@ static unsigned long long copy_at(int da, int db, const char *name) {
     int from = openat(da, name, O_RDONLY | O_CLOEXEC);
     if (from < 0) return 0;
     struct stat st;
+#ifdef FLOOR_UNNAMED
+    int to = fstat(from, &st) == 0 ? openat(db, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, st.st_mode & 0777) : -1;
+#else
     int to = fstat(from, &st) == 0 ? openat(db, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777) : -1;
+#endif
     unsigned long long got = 0;
     ssize_t n = 0;
     while (to >= 0 && got < (unsigned long long)st.st_size &&
@@ -119,6 +125,9 @@ static unsigned long long copy_at(int da, int db, const char *name) {
     if (to >= 0) {
         struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
         futimens(to, times);
+#ifdef FLOOR_UNNAMED
+        if (linkat(to, "", db, name, AT_EMPTY_PATH) != 0) got = 0;
+#endif
         close(to);
     }
     close(from);

@@ -36,37 +36,16 @@ long long ReadFull(plat::File& file, unsigned char* buf, std::size_t n, std::uin
 // by side. They start on page boundaries: the system copies into an
 // unaligned buffer at a third less speed. Each has a page to spare past the
 // block, for the bytes that tell a file grown since it was listed.
-// Each thread keeps its pair: taking one from the shared store for every
-// small file made the comparing threads queue for its lock.
 class Blocks {
 public:
-    Blocks() {
-        if (inUse) {
-            own_.emplace(2 * kStride);
-            buffer_ = &*own_;
-            return;
-        }
-        inUse = true;
-        if (!kept) kept = std::make_unique<plat::ScratchBuffer>(2 * kStride);
-        buffer_ = kept.get();
-    }
-    ~Blocks() {
-        if (!own_) inUse = false;
-    }
-    Blocks(const Blocks&) = delete;
-    Blocks& operator=(const Blocks&) = delete;
-    unsigned char* First() const { return buffer_->Data(); }
-    unsigned char* Second() const { return buffer_->Data() + kStride; }
+    Blocks() : buffer_(2 * kStride) {}
+    unsigned char* First() const { return buffer_.Data(); }
+    unsigned char* Second() const { return buffer_.Data() + kStride; }
 
 private:
     static constexpr std::size_t kStride = CompareBlockSize + 4096;
-    static thread_local std::unique_ptr<plat::ScratchBuffer> kept;
-    static thread_local bool inUse;
-    std::optional<plat::ScratchBuffer> own_;
-    const plat::ScratchBuffer* buffer_ = nullptr;
+    plat::ScratchBuffer buffer_;
 };
-thread_local std::unique_ptr<plat::ScratchBuffer> Blocks::kept;
-thread_local bool Blocks::inUse = false;
 
 // The error of the failed call, or 0 where a file was only not as listed.
 CompareOutcome Unreadable(const std::string& path, unsigned error = plat::LastError()) {
@@ -208,11 +187,8 @@ bool ReadListedEnd(plat::File& file, unsigned char* buf, std::size_t n, std::uin
 // The block in which the shorter file ends, from offset: count bytes of it,
 // and under "/ctrlz" the longer one's single extra byte, which must be
 // Ctrl-Z; that byte is judged before the bytes the two blocks share.
-CompareOutcome CompareLastBlock(const Side& shorter, const Side& longer, std::uint64_t offset, std::size_t count,
-                                bool extra) {
-    const Blocks blocks;
-    unsigned char* dataS = blocks.First();
-    unsigned char* dataL = blocks.Second();
+CompareOutcome CompareEnds(const Side& shorter, const Side& longer, std::uint64_t offset, std::size_t count, bool extra,
+                           unsigned char* dataS, unsigned char* dataL) {
     if (!ReadListedEnd(shorter.file, dataS, count, offset)) return Unreadable(shorter.path);
     if (!ReadListedEnd(longer.file, dataL, count + (extra ? 1 : 0), offset)) return Unreadable(longer.path);
     if (extra && dataL[count] != CtrlZChar) {
@@ -221,6 +197,21 @@ CompareOutcome CompareLastBlock(const Side& shorter, const Side& longer, std::ui
         return o;
     }
     return Decided(std::memcmp(dataS, dataL, count) == 0 ? ContentsEqual : ContentsDiffer);
+}
+
+// The end of a small file is read onto the stack: lending a pair of large
+// blocks for each made the threads comparing small files queue for the
+// lender's lock.
+constexpr std::size_t kSmallEnd = 16 << 10;
+
+CompareOutcome CompareLastBlock(const Side& shorter, const Side& longer, std::uint64_t offset, std::size_t count,
+                                bool extra) {
+    if (count < kSmallEnd) {
+        alignas(64) unsigned char small[2][kSmallEnd + 1];
+        return CompareEnds(shorter, longer, offset, count, extra, small[0], small[1]);
+    }
+    const Blocks blocks;
+    return CompareEnds(shorter, longer, offset, count, extra, blocks.First(), blocks.Second());
 }
 
 // The files are read up to the sizes listed and no further.

@@ -10,6 +10,18 @@
  *                       pair, reads both directories with fstatat on every
  *                       entry and reads each file pair, opened relative to
  *                       its directory
+ *   floor pscan A B     the entries of both trees with fstatat, each directory
+ *                       pair on one of FLOOR_THREADS threads as in par
+ *   floor pcmp A B      par, comparing each file pair's bytes as they are read
+ *   floor pcopy A B     a fresh copy of tree A into the empty directory B on
+ *                       FLOOR_THREADS threads: B's directories are made while
+ *                       the pairs are found; then each thread takes a pair,
+ *                       reads A's directory with fstatat on every entry and
+ *                       copies each file (opened by name in its directory,
+ *                       made new in B's with copy_file_range, then its
+ *                       last-write time); built with -DFLOOR_UNNAMED,
+ *                       each file is made without a name (O_TMPFILE) and
+ *                       linked into place once written
  */
 #define _GNU_SOURCE
 #include <dirent.h>
@@ -38,8 +50,11 @@ static void add_pair(const char *a, const char *b) {
     pairs[npairs++].b = strdup(b);
 }
 
+static char mode = 'p';
+
 static void find_pairs(const char *a, const char *b) {
     add_pair(a, b);
+    if (mode == 'y' && npairs > 1 && mkdir(b, 0777) != 0) perror(b);
     DIR *d = opendir(a);
     if (!d) return;
     struct dirent *e;
@@ -77,6 +92,48 @@ static unsigned long long read_at(int dir, const char *name, char *buf, size_t s
     return got;
 }
 
+static unsigned long long compare_at(int da, int db, const char *name, char *buf) {
+    int fa = openat(da, name, O_RDONLY | O_CLOEXEC);
+    int fb = openat(db, name, O_RDONLY | O_CLOEXEC);
+    unsigned long long got = 0;
+    const size_t half = 1 << 19;
+    for (;;) {
+        ssize_t na = fa < 0 ? -1 : read(fa, buf, half);
+        ssize_t nb = fb < 0 ? -1 : read(fb, buf + half, half);
+        if (na <= 0 || na != nb || memcmp(buf, buf + half, (size_t)na)) break;
+        got += 2 * (unsigned long long)na;
+    }
+    if (fa >= 0) close(fa);
+    if (fb >= 0) close(fb);
+    return got;
+}
+
+static unsigned long long copy_at(int da, int db, const char *name) {
+    int from = openat(da, name, O_RDONLY | O_CLOEXEC);
+    if (from < 0) return 0;
+    struct stat st;
+#ifdef FLOOR_UNNAMED
+    int to = fstat(from, &st) == 0 ? openat(db, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, st.st_mode & 0777) : -1;
+#else
+    int to = fstat(from, &st) == 0 ? openat(db, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777) : -1;
+#endif
+    unsigned long long got = 0;
+    ssize_t n = 0;
+    while (to >= 0 && got < (unsigned long long)st.st_size &&
+           (n = copy_file_range(from, NULL, to, NULL, (size_t)st.st_size - got, 0)) > 0)
+        got += (unsigned long long)n;
+    if (to >= 0) {
+        struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+        futimens(to, times);
+#ifdef FLOOR_UNNAMED
+        if (linkat(to, "", db, name, AT_EMPTY_PATH) != 0) got = 0;
+#endif
+        close(to);
+    }
+    close(from);
+    return got;
+}
+
 static void *par_worker(void *unused) {
     (void)unused;
     char *buf = malloc(1 << 20);
@@ -89,12 +146,16 @@ static void *par_worker(void *unused) {
         int da = open(pairs[i].a, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         int db = open(pairs[i].b, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (da >= 0 && db >= 0) {
-            seen += stat_all(da) + stat_all(db);
-            DIR *d = fdopendir(dup(da));
+            seen += stat_all(da) + (mode == 'y' ? 0 : stat_all(db));
+            DIR *d = mode == 's' ? NULL : fdopendir(dup(da));
             if (d) rewinddir(d);
             struct dirent *e;
-            while (d && (e = readdir(d)) != NULL)
-                if (e->d_type == DT_REG) got += read_at(da, e->d_name, buf, 1 << 20) + read_at(db, e->d_name, buf, 1 << 20);
+            while (d && (e = readdir(d)) != NULL) {
+                if (e->d_type != DT_REG) continue;
+                if (mode == 'c') got += compare_at(da, db, e->d_name, buf);
+                else if (mode == 'y') got += copy_at(da, db, e->d_name);
+                else got += read_at(da, e->d_name, buf, 1 << 20) + read_at(db, e->d_name, buf, 1 << 20);
+            }
             if (d) closedir(d);
         }
         if (da >= 0) close(da);
@@ -171,7 +232,7 @@ static void read_pair(const char *a, const char *b, int is_dir) {
 
 int main(int argc, char **argv) {
     if (argc != 4) {
-        fprintf(stderr, "usage: floor scan|read|par A B\n");
+        fprintf(stderr, "usage: floor scan|read|par|pscan|pcmp|pcopy A B\n");
         return 2;
     }
     if (!strcmp(argv[1], "scan")) {
@@ -184,7 +245,9 @@ int main(int argc, char **argv) {
         struct stat st;
         if (stat(argv[2], &st) != 0) return perror(argv[2]), 1;
         read_pair(argv[2], argv[3], S_ISDIR(st.st_mode));
-    } else if (!strcmp(argv[1], "par")) {
+    } else if (!strcmp(argv[1], "par") || !strcmp(argv[1], "pscan") || !strcmp(argv[1], "pcmp") ||
+               !strcmp(argv[1], "pcopy")) {
+        mode = argv[1][1] == 'a' ? 'p' : argv[1][1] == 's' ? 's' : argv[1][2] == 'm' ? 'c' : 'y';
         par(argv[2], argv[3]);
     } else {
         return 2;

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Seeded trees of files for the benchmarks.
 
-  gen_tree.py make ROOT FILES [--seed S] [--flat] [--per-dir N] [--large-every K] [--small-max B]
+  gen_tree.py make ROOT FILES [--seed S] [--flat] [--per-dir N] [--levels L] [--large-every K]
+                    [--small-max B] [--small-min B]
       A tree of FILES files under ROOT (which must not exist yet): nested
       directories of uneven size and depth (--per-dir: N files in each), mostly small files and every K-th
       file a large one (0: none), mixed-case names with spaces and several
       dots, last-write times spread over 2005 to 2026. --flat puts every file
-      in ROOT itself. The same arguments give the same tree.
+      in ROOT itself. --levels L (with --per-dir) makes the directories a
+      balanced tree L levels deep instead, and --small-min spreads the small
+      files' sizes evenly from that to --small-max. The same arguments give
+      the same tree.
   gen_tree.py change ROOT FRACTION MANIFEST [--seed S]
       Changes that fraction of the files of ROOT: a third of them rewritten
       and made newer, a third deleted, and as many new files added beside
@@ -83,6 +87,29 @@ def write_file(path, pool, rng, size, when):
     os.utime(path, (when, when))
 
 
+def balanced_dirs(root, count, levels):
+    """count directories breadth first, the fewest children each that still
+    reaches levels levels (root is the first)."""
+    fan = 1
+    while sum(fan ** k for k in range(levels)) < count:
+        fan += 1
+    dirs, level, serial = [root], [root], 0
+    while len(dirs) < count:
+        nxt = []
+        for parent in level:
+            for _ in range(fan):
+                if len(dirs) == count:
+                    break
+                d = os.path.join(parent, "%s %d" % (DIR_WORDS[serial % len(DIR_WORDS)], serial))
+                serial += 1
+                dirs.append(d)
+                nxt.append(d)
+        level = nxt
+    for d in dirs:
+        os.makedirs(d, exist_ok=True)
+    return dirs
+
+
 def make(args):
     if os.path.exists(args.root):
         sys.exit("%s exists already" % args.root)
@@ -91,6 +118,8 @@ def make(args):
     os.makedirs(args.root)
     if args.flat:
         dirs = [args.root]
+    elif args.levels:
+        dirs = balanced_dirs(args.root, max(1, args.files // (args.per_dir or 50)), args.levels)
     else:
         dirs = make_dirs(rng, args.root, max(1, args.files // (args.per_dir or 50)))
     for i in range(args.files):
@@ -100,7 +129,8 @@ def make(args):
             # Skewed: some directories get many files, most a few dozen.
             d = dirs[min(len(dirs) - 1, int(rng.paretovariate(1.2)) - 1) if rng.random() < 0.2
                      else rng.randrange(len(dirs))]
-        size = file_size(rng, i, args.large_every, args.small_max)
+        size = (rng.randint(args.small_min, args.small_max) if args.small_min
+                else file_size(rng, i, args.large_every, args.small_max))
         when = rng.randrange(T_FIRST, T_LAST)
         write_file(os.path.join(d, file_name(rng, i)), pool, rng, size, when)
 
@@ -161,6 +191,8 @@ def main():
     m.add_argument("--per-dir", type=int, default=0)
     m.add_argument("--large-every", type=int, default=1000)
     m.add_argument("--small-max", type=int, default=256 << 10)
+    m.add_argument("--small-min", type=int, default=0)
+    m.add_argument("--levels", type=int, default=0)
     c = sub.add_parser("change")
     c.add_argument("root")
     c.add_argument("fraction", type=float)

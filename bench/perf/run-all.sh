@@ -12,7 +12,7 @@ export SUMMARY=$scratch/summary.tsv
 : >"$SUMMARY"
 start=$SECONDS
 echo "date $(date -u +%F), nproc $(nproc), scratch file system $(df -PT "$scratch" | awk 'NR == 2 { print $2 }')"
-for job in nochange fresh twocores changed compare flat syscalls threads; do
+for job in nochange fresh twocores floors changed compare flat syscalls threads; do
   "$here/$job.sh" "$scratch"
 done
 echo

@@ -22,6 +22,7 @@
 #include "platform/scratch.h"
 #include "platform/posix/linux_fast_paths.h"
 #include "platform/posix/os_error.h"
+#include "platform/posix/read_ready.h"
 #include "platform/posix/stat_info.h"
 
 namespace plat::posix {
@@ -534,7 +535,7 @@ bool CopyViaTemporary(const FileAt& sourceAt, const FileAt& targetAt, const List
         SetError(S_ISDIR(st.st_mode) ? err::AccessDenied : err::InvalidFunction);
         return false;
     }
-    ClearNonBlocking(in.get());
+    ReadyToRead(in.get(), st);
     const auto dst = PlaceOf(targetAt);
     if (!dst) return false;
     for (;;) {

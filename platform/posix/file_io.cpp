@@ -14,6 +14,7 @@
 #include "platform/posix/fd.h"
 #include "platform/posix/open_directory.h"
 #include "platform/posix/os_error.h"
+#include "platform/posix/read_ready.h"
 
 namespace plat {
 
@@ -56,7 +57,8 @@ posix::Fd OpenAt(int dir, const char* leaf, const std::string& path, File::Mode 
             SetError(err::InvalidFunction);
             return posix::Fd();
         }
-        posix::ClearNonBlocking(fd.get());
+        if (mode == File::Mode::ReadListed) posix::ReadyToRead(fd.get(), st);
+        else posix::ClearNonBlocking(fd.get());
     }
     return fd;
 }

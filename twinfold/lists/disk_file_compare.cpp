@@ -187,11 +187,8 @@ bool ReadListedEnd(plat::File& file, unsigned char* buf, std::size_t n, std::uin
 // The block in which the shorter file ends, from offset: count bytes of it,
 // and under "/ctrlz" the longer one's single extra byte, which must be
 // Ctrl-Z; that byte is judged before the bytes the two blocks share.
-CompareOutcome CompareLastBlock(const Side& shorter, const Side& longer, std::uint64_t offset, std::size_t count,
-                                bool extra) {
-    const Blocks blocks;
-    unsigned char* dataS = blocks.First();
-    unsigned char* dataL = blocks.Second();
+CompareOutcome CompareEnds(const Side& shorter, const Side& longer, std::uint64_t offset, std::size_t count, bool extra,
+                           unsigned char* dataS, unsigned char* dataL) {
     if (!ReadListedEnd(shorter.file, dataS, count, offset)) return Unreadable(shorter.path);
     if (!ReadListedEnd(longer.file, dataL, count + (extra ? 1 : 0), offset)) return Unreadable(longer.path);
     if (extra && dataL[count] != CtrlZChar) {
@@ -200,6 +197,21 @@ CompareOutcome CompareLastBlock(const Side& shorter, const Side& longer, std::ui
         return o;
     }
     return Decided(std::memcmp(dataS, dataL, count) == 0 ? ContentsEqual : ContentsDiffer);
+}
+
+// The end of a small file is read onto the stack: lending a pair of large
+// blocks for each made the threads comparing small files queue for the
+// lender's lock.
+constexpr std::size_t kSmallEnd = 16 << 10;
+
+CompareOutcome CompareLastBlock(const Side& shorter, const Side& longer, std::uint64_t offset, std::size_t count,
+                                bool extra) {
+    if (count < kSmallEnd) {
+        alignas(64) unsigned char small[2][kSmallEnd + 1];
+        return CompareEnds(shorter, longer, offset, count, extra, small[0], small[1]);
+    }
+    const Blocks blocks;
+    return CompareEnds(shorter, longer, offset, count, extra, blocks.First(), blocks.Second());
 }
 
 // The files are read up to the sizes listed and no further.

@@ -9,6 +9,7 @@
 #include "twinfold/base/run_options.h"
 #include "twinfold/command/actions.h"
 #include "twinfold/command/invocation.h"
+#include "twinfold/command/kept_lists.h"
 #include "twinfold/command/mirror.h"
 #include "twinfold/command/read_ahead.h"
 #include "twinfold/command/recursion.h"
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr std::size_t kReadAheadPairs = 8;
+// Entries of lists kept for the walk: some tens of megabytes at most.
+constexpr std::size_t kKeptEntries = std::size_t{1} << 18;
 
 // A pair counts where the walk would act on it (recursion.cpp's read checks).
 bool MayTake(const FileList& list, int side, FoundOn found) {
@@ -82,13 +85,23 @@ struct SideCount {
 class Survey {
 public:
     // target: the mirror's target side, or 0 for the two-way sync.
-    explicit Survey(int target) : target_(target) {}
+    // keep: where the lists go for the walk, or null.
+    Survey(int target, KeptLists* keep) : target_(target), keep_(keep) {}
 
     void Pair(const std::string& t1, const std::string& t2, FoundOn found) {
         ReadSideAhead(t2);
         auto list1 = TakeList(t1);
         auto list2 = TakeList(t2);
         list1->Counting = list2->Counting = true;
+        Count(t1, t2, list1, list2, found);
+    }
+
+    SideCount Sides[2];
+    std::string Dir1, Dir2;
+
+private:
+    void Count(const std::string& t1, const std::string& t2, std::unique_ptr<FileList>& list1,
+               std::unique_ptr<FileList>& list2, FoundOn found) {
         if (!MayTake(*list1, 1, found) || !MayTake(*list2, 2, found)) return;
         if (target_ && !MirrorTakesPair(target_, *list1, *list2, found)) return;
         if (found == FoundOn::Neither) {
@@ -122,17 +135,17 @@ public:
         Sides[0].Entries += list1->NFiles();
         Sides[1].Files += list2->NFiles();
         Sides[1].Entries += list2->NFiles();
-        if (Options().Recurse) Below(t1, *list1, *list2);
+        FileList& l1 = *list1;
+        FileList& l2 = *list2;
+        // A list kept lives on in the store; one not kept needs only its
+        // subdirectories from here on.
+        if (!keep_ || !keep_->Keep(t1, list1)) l1.ReleaseEntries();
+        if (!keep_ || !keep_->Keep(t2, list2)) l2.ReleaseEntries();
+        if (Options().Recurse) Below(t1, l1, l2);
     }
 
-    SideCount Sides[2];
-    std::string Dir1, Dir2;
-
-private:
     void Below(const std::string& t1, FileList& list1, FileList& list2) {
         const std::string childFiles = ChildFileSet(t1, list1);
-        list1.ReleaseEntries();
-        list2.ReleaseEntries();
         const auto names1 = SubdirsOf(list1);
         if (!names1) return;
         Sides[0].Entries += static_cast<long>(names1->names.size());
@@ -186,6 +199,7 @@ private:
     }
 
     int target_;
+    KeptLists* keep_;
     std::optional<TopLevelDirs> top_;
     bool hasRecord_ = false;
     SyncRecord record_;
@@ -215,9 +229,13 @@ std::string GuardMessage(const std::string& action, const std::string& sourceDir
 void GuardDeletions(int target, const std::vector<GuardedPair>& pairs) {
     // Under "/force" a mirror surveys only for the moves it finds.
     if (Options().Force && !(target && Options().FindMoves)) return;
+    // The walk takes the first pair's lists as read here: it follows at once.
+    // A versions folder made before the walk is a change the touches miss.
+    KeptLists kept(kKeptEntries);
     for (const GuardedPair& pair : pairs) {
         UsePairNames(pair.Names);
-        Survey survey(target);
+        const bool keeps = &pair == &pairs.front() && !KeepsVersions();
+        Survey survey(target, keeps ? &kept : nullptr);
         survey.Pair(pair.T1, pair.T2, FoundOn::Neither);
         DropReadAhead();
         if (target) survey.Sides[target - 1].Deletions -= SettleFoundMoves();
@@ -228,4 +246,5 @@ void GuardDeletions(int target, const std::vector<GuardedPair>& pairs) {
         if (message.empty() && target != 2) message = GuardMessage(action, survey.Dir2, survey.Dir1, Against(s[1], s[0]));
         if (!message.empty() && !Options().Force) RunAbort(message);
     }
+    KeepForWalk(std::move(kept));
 }

@@ -16,6 +16,7 @@
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/base/run_thread.h"
 #include "twinfold/base/work_pool.h"
+#include "twinfold/command/kept_lists.h"
 #include "twinfold/lists/compare_ahead.h"
 #include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/file_list.h"
@@ -152,7 +153,7 @@ bool MakeRoom(const WorkPool& pool, const Place& place) {
 }
 
 // Under requestsMutex: whether a side text is still to be asked for.
-bool IsNew(const std::string& fileSet) { return !fileSet.empty() && !requests.count(fileSet); }
+bool IsNew(const std::string& fileSet) { return !fileSet.empty() && !requests.count(fileSet) && !IsKept(fileSet); }
 
 // Under requestsMutex: a new request, or null when the text is asked for
 // already.
@@ -287,6 +288,7 @@ std::unique_ptr<FileList> ReadNow(const std::string& fileSet) {
 
 std::unique_ptr<FileList> TakeList(const std::string& fileSet) {
     RunThreadOnly("TakeList");
+    if (auto kept = TakeKeptList(fileSet)) return kept;
     std::optional<Request> request;
     {
         const std::lock_guard<std::mutex> lock(requestsMutex);
@@ -334,6 +336,7 @@ void ForgetUnder(const std::string& dir) {
 }
 
 void DropReadAhead() {
+    DropKeptLists();
     // A list being read is left to its worker; none waits for it.
     const std::lock_guard<std::mutex> lock(requestsMutex);
     pending.clear();

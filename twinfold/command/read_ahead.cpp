@@ -304,8 +304,10 @@ std::unique_ptr<FileList> TakeList(const std::string& fileSet) {
     }
     bool wasDone = false;
     std::unique_ptr<FileList> list = Wait(*request->reading, wasDone);
-    // A worker may have lacked what the run's thread has (descriptors).
-    if (TouchedSince(list->MyPath, request->clock) || list->ReadResult == ListRead::Unreadable) {
+    // A worker may have lacked what the run's thread has (descriptors); a
+    // link that led nowhere may lead to a file the run has made since.
+    if (TouchedSince(list->MyPath, request->clock) || list->ReadResult == ListRead::Unreadable ||
+        !list->UnreadableNames.empty()) {
         ++misses;
         return ReadNow(fileSet);
     }

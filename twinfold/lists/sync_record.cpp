@@ -91,5 +91,5 @@ RecordRead ReadSyncRecord(const std::string& dir, SyncRecord& record) {
 }
 
 bool WriteSyncRecord(const std::string& dir, const std::string& text) {
-    return plat::ReplaceFileContents(dir + kSyncRecordName, text);
+    return plat::ReplaceFileContents(dir + kSyncRecordName, text, plat::Hidden::Yes);
 }

@@ -7,7 +7,7 @@
 // naming the run whose record it followed ("-" for none), then one line per
 // file, "<size> <write time in ticks> <path below the side>", the
 // path with "/" between names. A record is written whole or not at all
-// (a temporary file renamed over it).
+// (a temporary file renamed over it), hidden.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -110,7 +110,7 @@ private:
             top_.emplace(TopLevelDirs{plat::DirectoryIdentity(AsDirectory(list1->MyPath)),
                                       plat::DirectoryIdentity(AsDirectory(list2->MyPath))});
             // Without a record the two-way sync deletes nothing.
-            if (!target_ && !(hasRecord_ = ReadSharedRecord(Dir1, Dir2, record_))) return;
+            if (!target_ && !(record_ = ReadSharedRecord(Dir1, Dir2))) return;
         }
         if (target_) {
             FileList& source = target_ == 2 ? *list1 : *list2;
@@ -126,8 +126,8 @@ private:
             source.Mark(Only, other, PartnerToo::No);
             for (const FileInf& f : source.Files)
                 if (f.Marked) OfferCopied(source.MyPath + f.Name, other.MyPath + f.Name, f.Size, f.LastWrite);
-        } else if (hasRecord_) {
-            const TwoWayDeletions d = CountTwoWayDeletions(*list1, *list2, record_, PathBelow(list1->MyPath, Dir1));
+        } else if (record_) {
+            const TwoWayDeletions d = CountTwoWayDeletions(*list1, *list2, *record_, PathBelow(list1->MyPath, Dir1));
             Sides[0].Deletions += d.Side1;
             Sides[1].Deletions += d.Side2;
         }
@@ -201,8 +201,7 @@ private:
     int target_;
     KeptLists* keep_;
     std::optional<TopLevelDirs> top_;
-    bool hasRecord_ = false;
-    SyncRecord record_;
+    const SyncRecord* record_ = nullptr;
 };
 
 DeletionCount Against(const SideCount& source, const SideCount& target) {

@@ -29,6 +29,8 @@ struct SyncRecord {
 enum class RecordRead { Absent, Read, Unreadable };
 // The record of a side's top directory (MyPath).
 RecordRead ReadSyncRecord(const std::string& dir, SyncRecord& record);
+// Its text alone (Read: the whole text), for a caller that parses it.
+RecordRead ReadSyncRecordText(const std::string& dir, std::string& text);
 bool WriteSyncRecord(const std::string& dir, const std::string& text);
 // The text of a record, and back (false when it is not one).
 std::string RecordText(const SyncRecord& record);

@@ -44,9 +44,11 @@ struct State {
     std::unique_ptr<Loaded> loaded;
 };
 
+// Never destroyed: the records of a large tree would cost the run's end
+// their freeing.
 State& S() {
-    static State state;
-    return state;
+    static State* const state = new State;
+    return *state;
 }
 
 // The run's date and time, in names: the first call fixes it.
@@ -452,6 +454,7 @@ void StartTwoWay(const FileList& top1, const FileList& top2) {
     s.firstRun = shared == nullptr;
     if (s.firstRun) return;
     s.old = std::move(*shared);
+    s.next.Files.reserve(s.old.Files.size());
     // From each file's directory up, until one noted already: its parents are too.
     for (const auto& f : s.old.Files)
         for (std::size_t slash = f.first.rfind('/'); slash != std::string::npos && slash > 0;

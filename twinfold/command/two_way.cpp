@@ -204,11 +204,13 @@ public:
     void Run() {
         Choose();
         Conflicts();
+        // Deletions before the copies: they would wait for the copies into
+        // their directories, and the walk with them.
+        Deletions(l1_, Step::Delete1);
+        Deletions(l2_, Step::Delete2);
         Copies(l1_, l2_, Step::Copy1);
         Copies(l2_, l1_, Step::Copy2);
         ConflictCopies();
-        Deletions(l1_, Step::Delete1);
-        Deletions(l2_, Step::Delete2);
         Record();
     }
 

@@ -226,8 +226,8 @@ std::string GuardMessage(const std::string& action, const std::string& sourceDir
 }
 
 void GuardDeletions(int target, const std::vector<GuardedPair>& pairs) {
-    // Under "/force" a mirror surveys only for the moves it finds.
-    if (Options().Force && !(target && Options().FindMoves)) return;
+    // Under "/force" the survey is only for the moves it finds.
+    if (Options().Force && !Options().FindMoves) return;
     // The walk takes the first pair's lists as read here: it follows at once.
     // A versions folder made before the walk is a change the touches miss.
     KeptLists kept(kKeptEntries);
@@ -237,7 +237,12 @@ void GuardDeletions(int target, const std::vector<GuardedPair>& pairs) {
         Survey survey(target, keeps ? &kept : nullptr);
         survey.Pair(pair.T1, pair.T2, FoundOn::Neither);
         DropReadAhead();
-        if (target) survey.Sides[target - 1].Deletions -= SettleFoundMoves();
+        if (target) {
+            survey.Sides[target - 1].Deletions -= SettleFoundMoves();
+        } else {
+            survey.Sides[0].Deletions -= SettleFoundMoves(1);
+            survey.Sides[1].Deletions -= SettleFoundMoves(2);
+        }
         const std::string& action = Plan().Action;
         const SideCount* s = survey.Sides;
         std::string message;

@@ -21,6 +21,7 @@
 #include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/disk_file_ops.h"
 #include "twinfold/lists/file_list.h"
+#include "twinfold/lists/found_moves.h"
 #include "twinfold/lists/sync_record.h"
 
 namespace {
@@ -430,9 +431,17 @@ TwoWayDeletions CountTwoWayDeletions(FileList& list1, FileList& list2, const Syn
         [&](int i1, int i2) {
             const FileInf* f1 = EntryAt(list1, i1);
             const FileInf* f2 = EntryAt(list2, i2);
-            const Step step = Decide(f1, f2, Find(record, below + (f1 ? f1->Name : f2->Name)), false).step;
-            d.Side1 += step == Step::Delete1 ? 1 : 0;
-            d.Side2 += step == Step::Delete2 ? 1 : 0;
+            const Plan p = Decide(f1, f2, Find(record, below + (f1 ? f1->Name : f2->Name)), false);
+            d.Side1 += p.step == Step::Delete1 ? 1 : 0;
+            d.Side2 += p.step == Step::Delete2 ? 1 : 0;
+            // A file new on one side may be one that moved there from a name
+            // the other side would delete.
+            if (p.step == Step::Delete1) OfferDeleted(list1.MyPath + f1->Name, f1->Size, f1->LastWrite, 1);
+            if (p.step == Step::Delete2) OfferDeleted(list2.MyPath + f2->Name, f2->Size, f2->LastWrite, 2);
+            if (p.step == Step::Copy1 && !f2 && !p.copiedBack)
+                OfferCopied(list1.MyPath + f1->Name, list2.MyPath + f1->Name, f1->Size, f1->LastWrite, 2);
+            if (p.step == Step::Copy2 && !f1 && !p.copiedBack)
+                OfferCopied(list2.MyPath + f2->Name, list1.MyPath + f2->Name, f2->Size, f2->LastWrite, 1);
         },
         [](const std::string&) {});
     return d;

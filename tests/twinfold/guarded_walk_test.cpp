@@ -42,6 +42,25 @@ std::string Stampless(const std::string& text) {
     return std::regex_replace(text, stamp, "<stamp>");
 }
 
+// The tree without the two-way record's line (it names its run), and the
+// record's entries, which must agree.
+std::string RecordEntries(const std::string& path) {
+    if (!ts::Exists(path)) return {};
+    const std::string text = ts::ReadFile(path);
+    std::size_t at = 0;
+    for (int line = 0; line < 3 && at != std::string::npos; ++line) at = text.find('\n', at + 1);
+    return at == std::string::npos ? text : text.substr(at);
+}
+
+std::string WithoutRecordLines(const std::string& tree) {
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = tree.find('\n', start)) != std::string::npos; start = end + 1)
+        if (tree.substr(start, end - start).find(".twinfold-twoway") == std::string::npos)
+            out += tree.substr(start, end - start + 1);
+    return out;
+}
+
 TEST_F(GuardedWalk, TheRunActsAsOneWithoutTheSurvey) {
     const struct {
         const char* what;
@@ -89,7 +108,7 @@ TEST_F(GuardedWalk, TheRunActsAsOneWithoutTheSurvey) {
         SCOPED_TRACE(c.what);
         if (c.applies && !c.applies()) continue;
         ts::RunResult runs[2];
-        std::string trees[2];
+        std::string trees[2], records[2];
         const char* roots[] = {"guarded", "forced"};
         for (int k = 0; k < 2; ++k) {
             const std::string root = roots[k];
@@ -103,7 +122,8 @@ TEST_F(GuardedWalk, TheRunActsAsOneWithoutTheSurvey) {
             Names args = c.args;
             if (k == 1) args.push_back("/force");
             runs[k] = Run(args, {}, root);
-            trees[k] = Stampless(Tree(root));
+            trees[k] = Stampless(WithoutRecordLines(Tree(root)));
+            records[k] = RecordEntries(P(root + "/one/.twinfold-twoway")) + RecordEntries(P(root + "/two/.twinfold-twoway"));
             if (!c.kept.empty()) {
                 EXPECT_EQ(Tree(root + "/" + c.kept), keptBefore);
             }
@@ -112,6 +132,7 @@ TEST_F(GuardedWalk, TheRunActsAsOneWithoutTheSurvey) {
         EXPECT_EQ(Stampless(runs[0].output), Stampless(runs[1].output));
         EXPECT_EQ(runs[0].exitCode, runs[1].exitCode);
         EXPECT_EQ(trees[0], trees[1]);
+        EXPECT_EQ(Stampless(records[0]), Stampless(records[1]));
         EXPECT_EQ(runs[0].output.find("WARNING: Could not read"), std::string::npos);
     }
 }

@@ -23,10 +23,15 @@ protected:
     // (the record left out).
     std::multiset<std::string> Contents() {
         std::multiset<std::string> all;
-        for (const char* side : {"one", "two", "kept"})
-            for (const std::string& line : LinesOf(Tree(side)))
+        for (const char* side : {"one", "two", "kept"}) {
+            const std::string tree = Tree(side);
+            std::size_t start = 0;
+            for (std::size_t end; (end = tree.find('\n', start)) != std::string::npos; start = end + 1) {
+                const std::string line = tree.substr(start, end - start);
                 if (line.rfind("f ", 0) == 0 && line.find(".twinfold-twoway") == std::string::npos)
                     all.insert(line.substr(line.rfind(' ') + 1));
+            }
+        }
         return all;
     }
 };

@@ -75,7 +75,9 @@ bool ReadersBlockReplace();
 // Writes the whole text to a temporary file in the same directory and renames
 // it over path, so path is either the old file or the complete new one. A
 // replaced file keeps its permissions or attributes; a read-only one is not
-// replaced (error 5).
-[[nodiscard]] bool ReplaceFileContents(const std::string& path, const std::string& text);
+// replaced (error 5). Hidden::Yes gives the file the hidden attribute where
+// the system has one (Windows; on POSIX a hidden file's name begins with ".").
+enum class Hidden { No, Yes };
+[[nodiscard]] bool ReplaceFileContents(const std::string& path, const std::string& text, Hidden hidden = Hidden::No);
 
 }  // namespace plat

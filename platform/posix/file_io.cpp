@@ -140,7 +140,7 @@ bool File::Close() {
     return false;
 }
 
-bool ReplaceFileContents(const std::string& path, const std::string& text) {
+bool ReplaceFileContents(const std::string& path, const std::string& text, Hidden) {
     struct stat st;
     const bool exists = stat(path.c_str(), &st) == 0;
     // Renaming over a read-only file would succeed here but not on Windows.

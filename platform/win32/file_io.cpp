@@ -118,7 +118,7 @@ bool File::Close() {
     return false;
 }
 
-bool ReplaceFileContents(const std::string& path, const std::string& text) {
+bool ReplaceFileContents(const std::string& path, const std::string& text, Hidden hidden) {
     const std::wstring wpath = win32::SystemPath(path);
     const DWORD attrs = GetFileAttributesW(wpath.c_str());
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
@@ -135,7 +135,9 @@ bool ReplaceFileContents(const std::string& path, const std::string& text) {
     }
     // The temporary file was made hidden; the replacement is an ordinary file.
     const std::wstring wtemp = win32::SystemPath(temp);
-    if (ok && SetFileAttributesW(wtemp.c_str(), attrs != INVALID_FILE_ATTRIBUTES ? attrs : FILE_ATTRIBUTE_NORMAL) &&
+    DWORD kept = attrs != INVALID_FILE_ATTRIBUTES ? attrs : FILE_ATTRIBUTE_NORMAL;
+    if (hidden == Hidden::Yes) kept = (kept & ~DWORD{FILE_ATTRIBUTE_NORMAL}) | FILE_ATTRIBUTE_HIDDEN;
+    if (ok && SetFileAttributesW(wtemp.c_str(), kept) &&
         MoveFileExW(wtemp.c_str(), wpath.c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;
     if (ok) win32::CaptureLastError();

@@ -64,6 +64,8 @@ void SetReadOnly(const std::string& path, bool readOnly);
 // Windows: the hidden or system attribute. POSIX has no such bit (a hidden
 // file is one whose name begins with "."), so there this does nothing.
 void SetHidden(const std::string& path);
+// Windows: the hidden attribute; POSIX: a name that begins with ".".
+bool IsHidden(const std::string& path);
 void SetSystem(const std::string& path);
 
 // One line per entry, sorted by path: "d sub/" for a directory and

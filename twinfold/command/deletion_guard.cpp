@@ -9,6 +9,7 @@
 #include "twinfold/base/run_options.h"
 #include "twinfold/command/actions.h"
 #include "twinfold/command/invocation.h"
+#include "twinfold/command/kept_lists.h"
 #include "twinfold/command/mirror.h"
 #include "twinfold/command/read_ahead.h"
 #include "twinfold/command/recursion.h"
@@ -21,6 +22,9 @@
 #include "twinfold/lists/versions.h"
 
 namespace {
+
+// Entries of lists kept for the walk: some tens of megabytes at most.
+constexpr std::size_t kKeptEntries = std::size_t{1} << 18;
 
 // A pair counts where the walk would act on it (recursion.cpp's read checks).
 bool MayTake(const FileList& list, int side, FoundOn found) {
@@ -80,13 +84,23 @@ struct SideCount {
 class Survey {
 public:
     // target: the mirror's target side, or 0 for the two-way sync.
-    explicit Survey(int target) : target_(target) {}
+    // keep: where the lists go for the walk, or null.
+    Survey(int target, KeptLists* keep) : target_(target), keep_(keep) {}
 
     void Pair(const std::string& t1, const std::string& t2, FoundOn found) {
         PairLists lists = TakePairLists(t1, t2);
         std::unique_ptr<FileList>& list1 = lists.list1;
         std::unique_ptr<FileList>& list2 = lists.list2;
         list1->Counting = list2->Counting = true;
+        Count(t1, t2, list1, list2, found);
+    }
+
+    SideCount Sides[2];
+    std::string Dir1, Dir2;
+
+private:
+    void Count(const std::string& t1, const std::string& t2, std::unique_ptr<FileList>& list1,
+               std::unique_ptr<FileList>& list2, FoundOn found) {
         if (!MayTake(*list1, 1, found) || !MayTake(*list2, 2, found)) return;
         if (target_ && !MirrorTakesPair(target_, *list1, *list2, found)) return;
         if (found == FoundOn::Neither) {
@@ -95,7 +109,7 @@ public:
             top_.emplace(TopLevelDirs{plat::DirectoryIdentity(AsDirectory(list1->MyPath)),
                                       plat::DirectoryIdentity(AsDirectory(list2->MyPath))});
             // Without a record the two-way sync deletes nothing.
-            if (!target_ && !(hasRecord_ = ReadSharedRecord(Dir1, Dir2, record_))) return;
+            if (!target_ && !(record_ = ReadSharedRecord(Dir1, Dir2))) return;
         }
         if (target_) {
             FileList& source = target_ == 2 ? *list1 : *list2;
@@ -111,8 +125,8 @@ public:
             source.Mark(Only, other, PartnerToo::No);
             for (const FileInf& f : source.Files)
                 if (f.Marked) OfferCopied(source.MyPath + f.Name, other.MyPath + f.Name, f.Size, f.LastWrite);
-        } else if (hasRecord_) {
-            const TwoWayDeletions d = CountTwoWayDeletions(*list1, *list2, record_, PathBelow(list1->MyPath, Dir1));
+        } else if (record_) {
+            const TwoWayDeletions d = CountTwoWayDeletions(*list1, *list2, *record_, PathBelow(list1->MyPath, Dir1));
             Sides[0].Deletions += d.Side1;
             Sides[1].Deletions += d.Side2;
         }
@@ -120,17 +134,17 @@ public:
         Sides[0].Entries += list1->NFiles();
         Sides[1].Files += list2->NFiles();
         Sides[1].Entries += list2->NFiles();
-        if (Options().Recurse) Below(t1, *list1, *list2);
+        FileList& l1 = *list1;
+        FileList& l2 = *list2;
+        // A list kept lives on in the store; one not kept needs only its
+        // subdirectories from here on.
+        if (!keep_ || !keep_->Keep(t1, list1)) l1.ReleaseEntries();
+        if (!keep_ || !keep_->Keep(t2, list2)) l2.ReleaseEntries();
+        if (Options().Recurse) Below(t1, l1, l2);
     }
 
-    SideCount Sides[2];
-    std::string Dir1, Dir2;
-
-private:
     void Below(const std::string& t1, FileList& list1, FileList& list2) {
         const std::string childFiles = ChildFileSet(t1, list1);
-        list1.ReleaseEntries();
-        list2.ReleaseEntries();
         const auto names1 = SubdirsOf(list1);
         if (!names1) return;
         Sides[0].Entries += static_cast<long>(names1->names.size());
@@ -178,9 +192,9 @@ private:
     }
 
     int target_;
+    KeptLists* keep_;
     std::optional<TopLevelDirs> top_;
-    bool hasRecord_ = false;
-    SyncRecord record_;
+    const SyncRecord* record_ = nullptr;
 };
 
 DeletionCount Against(const SideCount& source, const SideCount& target) {
@@ -205,14 +219,23 @@ std::string GuardMessage(const std::string& action, const std::string& sourceDir
 }
 
 void GuardDeletions(int target, const std::vector<GuardedPair>& pairs) {
-    // Under "/force" a mirror surveys only for the moves it finds.
-    if (Options().Force && !(target && Options().FindMoves)) return;
+    // Under "/force" the survey is only for the moves it finds.
+    if (Options().Force && !Options().FindMoves) return;
+    // The walk takes the first pair's lists as read here: it follows at once.
+    // A versions folder made before the walk is a change the touches miss.
+    KeptLists kept(kKeptEntries);
     for (const GuardedPair& pair : pairs) {
         UsePairNames(pair.Names);
-        Survey survey(target);
+        const bool keeps = &pair == &pairs.front() && !KeepsVersions();
+        Survey survey(target, keeps ? &kept : nullptr);
         survey.Pair(pair.T1, pair.T2, FoundOn::Neither);
         DropReadAhead();
-        if (target) survey.Sides[target - 1].Deletions -= SettleFoundMoves();
+        if (target) {
+            survey.Sides[target - 1].Deletions -= SettleFoundMoves();
+        } else {
+            survey.Sides[0].Deletions -= SettleFoundMoves(1);
+            survey.Sides[1].Deletions -= SettleFoundMoves(2);
+        }
         const std::string& action = Plan().Action;
         const SideCount* s = survey.Sides;
         std::string message;
@@ -220,4 +243,5 @@ void GuardDeletions(int target, const std::vector<GuardedPair>& pairs) {
         if (message.empty() && target != 2) message = GuardMessage(action, survey.Dir2, survey.Dir1, Against(s[1], s[0]));
         if (!message.empty() && !Options().Force) RunAbort(message);
     }
+    KeepForWalk(std::move(kept));
 }

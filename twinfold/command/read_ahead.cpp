@@ -10,6 +10,7 @@
 #include "twinfold/base/run_thread.h"
 #include "twinfold/base/text_helpers.h"
 #include "twinfold/base/work_pool.h"
+#include "twinfold/command/kept_lists.h"
 #include "twinfold/lists/compare_ahead.h"
 #include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/file_list.h"
@@ -152,7 +153,9 @@ bool ReadAhead::MakeRoom(const WorkPool& pool, const Place& place) {
 }
 
 // Under requestsMutex_: whether a side text is still to be asked for.
-bool ReadAhead::IsNew(const std::string& fileSet) const { return !fileSet.empty() && !requests_.count(fileSet); }
+bool ReadAhead::IsNew(const std::string& fileSet) const {
+    return !fileSet.empty() && !requests_.count(fileSet) && !IsKept(fileSet);
+}
 
 // Under requestsMutex_: a new request, or null when the text is asked for
 // already.
@@ -246,6 +249,7 @@ void ReadAhead::AskSide(const std::string& fileSet) {
 }
 
 std::unique_ptr<FileList> ReadAhead::TakeList(const std::string& fileSet) {
+    if (auto kept = TakeKeptList(fileSet)) return kept;
     std::optional<Request> request;
     {
         const std::lock_guard<std::mutex> lock(requestsMutex_);
@@ -261,8 +265,10 @@ std::unique_ptr<FileList> ReadAhead::TakeList(const std::string& fileSet) {
     }
     bool wasDone = false;
     std::unique_ptr<FileList> list = Wait(*request->reading, wasDone);
-    // A worker may have lacked what the run's thread has (descriptors).
-    if (TouchedSince(list->MyPath, request->clock) || list->ReadResult == ListRead::Unreadable) {
+    // A worker may have lacked what the run's thread has (descriptors); a
+    // link that led nowhere may lead to a file the run has made since.
+    if (TouchedSince(list->MyPath, request->clock) || list->ReadResult == ListRead::Unreadable ||
+        !list->UnreadableNames.empty()) {
         ++misses_;
         return ReadNow(fileSet);
     }
@@ -368,8 +374,10 @@ PairLists TakePairLists(const std::string& t1, const std::string& t2) {
     RunThreadOnly("TakePairLists");
     if (Running()) return Running()->TakePair(t1, t2);
     PairLists lists;
-    lists.list1 = ReadNow(t1);
-    lists.list2 = ReadNow(t2);
+    lists.list1 = TakeKeptList(t1);
+    if (!lists.list1) lists.list1 = ReadNow(t1);
+    lists.list2 = TakeKeptList(t2);
+    if (!lists.list2) lists.list2 = ReadNow(t2);
     return lists;
 }
 
@@ -383,6 +391,7 @@ void AskFirstChildren(const FileList& list1, const FileList& list2, const std::s
 }
 
 void DropReadAhead() {
+    DropKeptLists();
     if (Running()) Running()->Drop();
 }
 

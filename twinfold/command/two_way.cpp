@@ -21,9 +21,19 @@
 #include "twinfold/lists/dir_touches.h"
 #include "twinfold/lists/disk_file_ops.h"
 #include "twinfold/lists/file_list.h"
+#include "twinfold/lists/found_moves.h"
 #include "twinfold/lists/sync_record.h"
 
 namespace {
+
+// Both sides' records as read once, for the guard's survey and the pair's
+// start alike.
+struct Loaded {
+    std::string top1, top2;
+    RecordRead read1 = RecordRead::Absent, read2 = RecordRead::Absent;
+    SyncRecord r1, r2;
+    int shared = 0;  // the side whose record both share, or 0
+};
 
 struct State {
     bool active = false;
@@ -32,11 +42,14 @@ struct State {
     SyncRecord old, next;
     std::unordered_set<std::string> oldDirs;  // every directory below the top that holds an entry
     std::string stamp;
+    std::unique_ptr<Loaded> loaded;
 };
 
+// Never destroyed: the records of a large tree would cost the run's end
+// their freeing.
 State& S() {
-    static State state;
-    return state;
+    static State* const state = new State;
+    return *state;
 }
 
 // The run's date and time, in names: the first call fixes it.
@@ -123,8 +136,28 @@ Plan Decide(const FileInf* f1, const FileInf* f2, const RecordEntry* r, bool fir
     return p;
 }
 
+// The old entry of key goes into the new record; moved, not copied: once a
+// pair has decided, its keys are not looked up again.
 void KeepOld(const std::string& key) {
-    if (const RecordEntry* r = Known(key)) S().next.Files[key] = *r;
+    State& s = S();
+    if (s.firstRun) return;
+    auto node = s.old.Files.extract(key);
+    if (!node) return;
+    auto put = s.next.Files.insert(std::move(node));
+    if (!put.inserted) put.position->second = put.node.mapped();
+}
+
+// The new record's entry of key, in the old one's place where it had one.
+void Note(const std::string& key, const RecordEntry& now) {
+    State& s = S();
+    auto node = s.firstRun ? decltype(s.old.Files)::node_type{} : s.old.Files.extract(key);
+    if (!node) {
+        s.next.Files[key] = now;
+        return;
+    }
+    node.mapped() = now;
+    auto put = s.next.Files.insert(std::move(node));
+    if (!put.inserted) put.position->second = now;
 }
 
 Disk_FileList& OnDisk(FileList& list) {
@@ -172,11 +205,13 @@ public:
     void Run() {
         Choose();
         Conflicts();
+        // Deletions before the copies: they would wait for the copies into
+        // their directories, and the walk with them.
+        Deletions(l1_, Step::Delete1);
+        Deletions(l2_, Step::Delete2);
         Copies(l1_, l2_, Step::Copy1);
         Copies(l2_, l1_, Step::Copy2);
         ConflictCopies();
-        Deletions(l1_, Step::Delete1);
-        Deletions(l2_, Step::Delete2);
         Record();
     }
 
@@ -257,7 +292,7 @@ private:
         OnDisk(from).CopyEntries(to.MyPath, plat::Flush::No, CopiedFlags::Dropped, [keys](int i, bool ok) {
             const auto it = keys->find(i);
             if (it == keys->end()) return;
-            if (ok) S().next.Files[it->second.first] = it->second.second;
+            if (ok) Note(it->second.first, it->second.second);
         });
         from.SetAllMarks(0);
     }
@@ -310,7 +345,7 @@ private:
             }
             switch (p.step) {
             case Step::Keep:
-                if (f1 && f2 && Alike(*f1, *f2)) next.Files[key] = EntryOf(*f1);
+                if (f1 && f2 && Alike(*f1, *f2)) Note(key, EntryOf(*f1));
                 else KeepOld(key);
                 break;
             case Step::Copy1:
@@ -347,11 +382,31 @@ const SyncRecord* Shared(const SyncRecord& r1, const SyncRecord& r2) {
     return nullptr;
 }
 
-bool ReadRecord(const std::string& dir, SyncRecord& record) {
-    const RecordRead read = ReadSyncRecord(dir, record);
-    if (read == RecordRead::Unreadable) RunError("Could not read " + dir + kSyncRecordName);
-    return read == RecordRead::Read;
+// One run's record is one text on both sides: it is parsed once.
+std::unique_ptr<Loaded> Load(const std::string& top1, const std::string& top2) {
+    auto l = std::make_unique<Loaded>();
+    l->top1 = top1;
+    l->top2 = top2;
+    std::string t1, t2;
+    l->read1 = ReadSyncRecordText(top1, t1);
+    l->read2 = ReadSyncRecordText(top2, t2);
+    if (l->read1 == RecordRead::Read && !ParseRecord(t1, l->r1)) l->read1 = RecordRead::Unreadable;
+    if (l->read2 == RecordRead::Read) {
+        if (l->read1 == RecordRead::Read && t1 == t2) {
+            l->r2.Run = l->r1.Run;
+            l->r2.Previous = l->r1.Previous;
+        } else if (!ParseRecord(t2, l->r2)) {
+            l->read2 = RecordRead::Unreadable;
+        }
+    }
+    if (l->read1 == RecordRead::Read && l->read2 == RecordRead::Read) {
+        const SyncRecord* shared = Shared(l->r1, l->r2);
+        l->shared = shared == &l->r1 ? 1 : shared == &l->r2 ? 2 : 0;
+    }
+    return l;
 }
+
+SyncRecord* SharedOf(Loaded& l) { return l.shared == 1 ? &l.r1 : l.shared == 2 ? &l.r2 : nullptr; }
 
 }  // namespace
 
@@ -362,12 +417,10 @@ std::string PathBelow(const std::string& dir, const std::string& top) {
     return rel;
 }
 
-bool ReadSharedRecord(const std::string& top1, const std::string& top2, SyncRecord& record) {
-    SyncRecord r1, r2;
-    if (ReadSyncRecord(top1, r1) != RecordRead::Read || ReadSyncRecord(top2, r2) != RecordRead::Read) return false;
-    const SyncRecord* shared = Shared(r1, r2);
-    if (shared) record = *shared;
-    return shared != nullptr;
+const SyncRecord* ReadSharedRecord(const std::string& top1, const std::string& top2) {
+    State& s = S();
+    s.loaded = Load(top1, top2);
+    return SharedOf(*s.loaded);
 }
 
 TwoWayDeletions CountTwoWayDeletions(FileList& list1, FileList& list2, const SyncRecord& record,
@@ -378,9 +431,17 @@ TwoWayDeletions CountTwoWayDeletions(FileList& list1, FileList& list2, const Syn
         [&](int i1, int i2) {
             const FileInf* f1 = EntryAt(list1, i1);
             const FileInf* f2 = EntryAt(list2, i2);
-            const Step step = Decide(f1, f2, Find(record, below + (f1 ? f1->Name : f2->Name)), false).step;
-            d.Side1 += step == Step::Delete1 ? 1 : 0;
-            d.Side2 += step == Step::Delete2 ? 1 : 0;
+            const Plan p = Decide(f1, f2, Find(record, below + (f1 ? f1->Name : f2->Name)), false);
+            d.Side1 += p.step == Step::Delete1 ? 1 : 0;
+            d.Side2 += p.step == Step::Delete2 ? 1 : 0;
+            // A file new on one side may be one that moved there from a name
+            // the other side would delete.
+            if (p.step == Step::Delete1) OfferDeleted(list1.MyPath + f1->Name, f1->Size, f1->LastWrite, 1);
+            if (p.step == Step::Delete2) OfferDeleted(list2.MyPath + f2->Name, f2->Size, f2->LastWrite, 2);
+            if (p.step == Step::Copy1 && !f2 && !p.copiedBack)
+                OfferCopied(list1.MyPath + f1->Name, list2.MyPath + f1->Name, f1->Size, f1->LastWrite, 2);
+            if (p.step == Step::Copy2 && !f1 && !p.copiedBack)
+                OfferCopied(list2.MyPath + f2->Name, list1.MyPath + f2->Name, f2->Size, f2->LastWrite, 1);
         },
         [](const std::string&) {});
     return d;
@@ -396,13 +457,15 @@ void StartTwoWay(const FileList& top1, const FileList& top2) {
     s.old = SyncRecord{};
     s.next = SyncRecord{};
     s.oldDirs.clear();
-    SyncRecord r1, r2;
-    const bool read1 = ReadRecord(top1.MyPath, r1);
-    const bool read2 = ReadRecord(top2.MyPath, r2);
-    const SyncRecord* shared = read1 && read2 ? Shared(r1, r2) : nullptr;
+    std::unique_ptr<Loaded> l = std::move(s.loaded);
+    if (!l || l->top1 != top1.MyPath || l->top2 != top2.MyPath) l = Load(top1.MyPath, top2.MyPath);
+    if (l->read1 == RecordRead::Unreadable) RunError("Could not read " + top1.MyPath + kSyncRecordName);
+    if (l->read2 == RecordRead::Unreadable) RunError("Could not read " + top2.MyPath + kSyncRecordName);
+    SyncRecord* shared = SharedOf(*l);
     s.firstRun = shared == nullptr;
     if (s.firstRun) return;
-    s.old = *shared;
+    s.old = std::move(*shared);
+    s.next.Files.reserve(s.old.Files.size());
     // From each file's directory up, until one noted already: its parents are too.
     for (const auto& f : s.old.Files)
         for (std::size_t slash = f.first.rfind('/'); slash != std::string::npos && slash > 0;

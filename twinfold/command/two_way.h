@@ -42,11 +42,12 @@ bool TwoWayRemovesDir(int side, const FileList& list1, const FileList& list2, Fo
 void EndTwoWay();
 
 // For the guard on deletions, before the run changes anything: the record
-// both top directories share (false when there is none, or it cannot be
+// both top directories share (null when there is none, or it cannot be
 // read: the run then deletes nothing), and the deletions a pair would make
-// on either side against it.
+// on either side against it. It lives until the next call, and the pair's
+// StartTwoWay takes it in, as read, where its top directories are these.
 struct SyncRecord;
-bool ReadSharedRecord(const std::string& top1, const std::string& top2, SyncRecord& record);
+const SyncRecord* ReadSharedRecord(const std::string& top1, const std::string& top2);
 struct TwoWayDeletions {
     long Side1 = 0, Side2 = 0;
 };

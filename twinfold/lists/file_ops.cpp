@@ -133,7 +133,10 @@ void Disk_FileList::CopyEntries(const std::string& targetDir, plat::Flush flush,
         reachAsked = true;
         CopyTarget target = TargetOf(*this, entry, targetDir);
         target.flush = flush;
-        if (!target.listed && CopiedByMove(target.dir + target.name)) continue;
+        if (!target.listed && CopiedByMove(target.dir + target.name)) {
+            if (told) told(i, true);
+            continue;
+        }
         // The file replaced goes to the versions folder first; the copy then
         // makes a new one.
         if (target.listed && KeepsVersions()) {

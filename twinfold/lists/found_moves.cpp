@@ -27,7 +27,7 @@ struct Move {
 };
 
 struct Found {
-    std::map<Key, std::vector<Candidate>> deleted, copied;
+    std::map<Key, std::vector<Candidate>> deleted[3], copied[3];  // by side
     std::vector<Move> moves;
     std::unordered_map<std::string, std::size_t> byNew, byOld;  // path keys
 };
@@ -72,22 +72,24 @@ bool Take(const std::unordered_map<std::string, std::size_t>& index, const std::
 
 }  // namespace
 
-void OfferDeleted(const std::string& targetPath, std::int64_t size, plat::FileTime time) {
+void OfferDeleted(const std::string& targetPath, std::int64_t size, plat::FileTime time, int side) {
     if (!Options().FindMoves || Options().DryRun || size <= 0) return;
-    F().deleted[{size, time.ticks}].push_back({targetPath, {}});
+    F().deleted[side][{size, time.ticks}].push_back({targetPath, {}});
 }
 
-void OfferCopied(const std::string& sourcePath, const std::string& newTarget, std::int64_t size, plat::FileTime time) {
+void OfferCopied(const std::string& sourcePath, const std::string& newTarget, std::int64_t size, plat::FileTime time,
+                 int side) {
     if (!Options().FindMoves || Options().DryRun || size <= 0) return;
-    F().copied[{size, time.ticks}].push_back({sourcePath, newTarget});
+    F().copied[side][{size, time.ticks}].push_back({sourcePath, newTarget});
 }
 
-long SettleFoundMoves() {
+long SettleFoundMoves(int side) {
     Found& f = F();
     const std::size_t before = f.moves.size();
-    for (const auto& [key, gone] : f.deleted) {
-        const auto it = f.copied.find(key);
-        if (gone.size() != 1 || it == f.copied.end() || it->second.size() != 1) continue;
+    auto& copied = f.copied[side];
+    for (const auto& [key, gone] : f.deleted[side]) {
+        const auto it = copied.find(key);
+        if (gone.size() != 1 || it == copied.end() || it->second.size() != 1) continue;
         const Candidate& from = gone[0];
         const Candidate& to = it->second[0];
         const auto size = static_cast<std::uint64_t>(key.first);
@@ -97,8 +99,8 @@ long SettleFoundMoves() {
         f.byOld[PathKey(from.path)] = f.moves.size();
         f.moves.push_back(Move{from.path, to.newTarget});
     }
-    f.deleted.clear();
-    f.copied.clear();
+    f.deleted[side].clear();
+    copied.clear();
     return static_cast<long>(f.moves.size() - before);
 }
 

@@ -16,12 +16,15 @@
 constexpr std::uint64_t kMovedCompared = 1 << 20;
 
 // The survey's candidates: a target file the mirror would delete, and a
-// source file it would copy to newTarget.
-void OfferDeleted(const std::string& targetPath, std::int64_t size, plat::FileTime time);
-void OfferCopied(const std::string& sourcePath, const std::string& newTarget, std::int64_t size, plat::FileTime time);
-// After the survey of a top-level pair: its pairs become the moves to make;
-// answers how many (deletions that are none).
-long SettleFoundMoves();
+// source file it would copy to newTarget. The two-way sync names the side
+// (1 or 2) that the file would be deleted from and copied to; candidates of
+// one side pair only with each other.
+void OfferDeleted(const std::string& targetPath, std::int64_t size, plat::FileTime time, int side = 0);
+void OfferCopied(const std::string& sourcePath, const std::string& newTarget, std::int64_t size, plat::FileTime time,
+                 int side = 0);
+// After the survey of a top-level pair: the pairs of a side become the moves
+// to make; answers how many (deletions that are none).
+long SettleFoundMoves(int side = 0);
 // True when the copy to newTarget, or the deletion of oldTarget, is done by
 // a move found (now or before).
 bool CopiedByMove(const std::string& newTarget);

@@ -45,8 +45,19 @@ std::string RecordText(const SyncRecord& record) {
     for (const auto& f : record.Files) sorted.push_back(&f);
     std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
     std::string text = std::string(kFormat) + "\n" + record.Run + "\n" + record.Previous + "\n";
-    for (const auto* f : sorted)
-        text += std::to_string(f->second.Size) + " " + std::to_string(f->second.Ticks) + " " + f->first + "\n";
+    std::size_t size = text.size();
+    for (const auto* f : sorted) size += f->first.size() + 42;
+    text.reserve(size);
+    char numbers[48];
+    for (const auto* f : sorted) {
+        char* end = std::to_chars(numbers, numbers + 20, f->second.Size).ptr;
+        *end++ = ' ';
+        end = std::to_chars(end, end + 20, f->second.Ticks).ptr;
+        *end++ = ' ';
+        text.append(numbers, static_cast<std::size_t>(end - numbers));
+        text += f->first;
+        text += '\n';
+    }
     return text;
 }
 
@@ -81,13 +92,20 @@ bool ParseRecord(const std::string& text, SyncRecord& record) {
     return lineNo >= 3 && !record.Run.empty();
 }
 
-RecordRead ReadSyncRecord(const std::string& dir, SyncRecord& record) {
-    std::string text;
+RecordRead ReadSyncRecordText(const std::string& dir, std::string& text) {
+    text.clear();
     if (const plat::Result read = ReadWhole(dir + kSyncRecordName, text); !read)
         return read.Error() == plat::err::FileNotFound ? RecordRead::Absent : RecordRead::Unreadable;
+    return RecordRead::Read;
+}
+
+RecordRead ReadSyncRecord(const std::string& dir, SyncRecord& record) {
+    std::string text;
+    const RecordRead read = ReadSyncRecordText(dir, text);
+    if (read != RecordRead::Read) return read;
     return ParseRecord(text, record) ? RecordRead::Read : RecordRead::Unreadable;
 }
 
 bool WriteSyncRecord(const std::string& dir, const std::string& text) {
-    return plat::ReplaceFileContents(dir + kSyncRecordName, text);
+    return plat::ReplaceFileContents(dir + kSyncRecordName, text, plat::Hidden::Yes);
 }

@@ -7,7 +7,7 @@
 // naming the run whose record it followed ("-" for none), then one line per
 // file, "<size> <write time in ticks> <path below the side>", the
 // path with "/" between names. A record is written whole or not at all
-// (a temporary file renamed over it).
+// (a temporary file renamed over it), hidden.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,6 +29,8 @@ struct SyncRecord {
 enum class RecordRead { Absent, Read, Unreadable };
 // The record of a side's top directory (MyPath).
 RecordRead ReadSyncRecord(const std::string& dir, SyncRecord& record);
+// Its text alone (Read: the whole text), for a caller that parses it.
+RecordRead ReadSyncRecordText(const std::string& dir, std::string& text);
 bool WriteSyncRecord(const std::string& dir, const std::string& text);
 // The text of a record, and back (false when it is not one).
 std::string RecordText(const SyncRecord& record);

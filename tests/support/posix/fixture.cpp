@@ -91,4 +91,9 @@ void SetHidden(const std::string&) {}
 
 void SetSystem(const std::string&) {}
 
+bool IsHidden(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return path.compare(slash == std::string::npos ? 0 : slash + 1, 1, ".") == 0;
+}
+
 }  // namespace ts

@@ -141,6 +141,11 @@ void SetHidden(const std::string& path) {
     SetFileAttributesW(FsPath(path).c_str(), GetFileAttributesW(FsPath(path).c_str()) | FILE_ATTRIBUTE_HIDDEN);
 }
 
+bool IsHidden(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(FsPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN);
+}
+
 void SetSystem(const std::string& path) {
     SetFileAttributesW(FsPath(path).c_str(), GetFileAttributesW(FsPath(path).c_str()) | FILE_ATTRIBUTE_SYSTEM);
 }

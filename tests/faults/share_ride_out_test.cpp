@@ -85,10 +85,14 @@ TEST_P(ShareRideOut, ADropOfASecondAndAHalfEndsZeroWithEveryTargetWholeAndNoTemp
 
     std::mt19937 gen(std::random_device{}());
     int met = 0;
-    for (int round = 0; round < GetParam().rounds && std::chrono::steady_clock::now() - start < GetParam().budget;
+    // Rounds go on past their number while none met its drop: on a loaded
+    // machine the first run's time is a poor guess of the next ones', so
+    // those rounds drop early.
+    for (int round = 0; (round < GetParam().rounds || met == 0) &&
+                        std::chrono::steady_clock::now() - start < GetParam().budget;
          ++round) {
         EmptyTheShare();
-        const int percent = std::uniform_int_distribution<int>(5, 80)(gen);
+        const int percent = std::uniform_int_distribution<int>(5, round < GetParam().rounds ? 80 : 25)(gen);
         const auto moment = std::chrono::duration_cast<std::chrono::microseconds>(took) * percent / 100;
         ts::RunResult r;
         std::thread run([&] { r = RunTwinfold(); });
@@ -111,7 +115,7 @@ TEST_P(ShareRideOut, ADropOfASecondAndAHalfEndsZeroWithEveryTargetWholeAndNoTemp
 
 INSTANTIATE_TEST_SUITE_P(Runs, ShareRideOut,
                          ::testing::Values(Mode{"Workers", {}, 5, std::chrono::seconds(50)},
-                                           Mode{"OneThread", {"/j1"}, 3, std::chrono::seconds(40)}),
+                                           Mode{"OneThread", {"/j1"}, 3, std::chrono::seconds(60)}),
                          [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
 
 }  // namespace

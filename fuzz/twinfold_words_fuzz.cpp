@@ -21,6 +21,7 @@
 #include "fuzz/reference_wildcard.h"
 #include "fuzz/tree_state.h"
 #include "twinfold/command/actions.h"
+#include "twinfold/command/engine.h"
 #include "twinfold/command/markers.h"
 #include "twinfold/command/switches.h"
 #include "twinfold/base/ordered_jobs.h"
@@ -166,7 +167,8 @@ Outcome CarryOut(const std::vector<std::string>& markers, const std::string& act
 // a halt among them leaves, end with it.
 Outcome WithWorkers(const std::vector<std::string>& markers, const std::string& action, std::string_view input) {
     const auto text = fuzz::InChild([&] {
-        StartWorkers(8);
+        RunEngine engine;
+        engine.Start(8, {});
         const Outcome o = CarryOut(markers, action);
         return (o.halted ? "H" : "-") + o.lines;
     }, 20);

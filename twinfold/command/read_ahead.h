@@ -19,11 +19,11 @@
 //   down: the guess is FirstChildren, made in one place.
 // - ChildWalk: the subdirectory pairs one scan of a pair gives, in the order
 //   the walk takes them, their side texts made as ChildSideText makes them.
-//   Look(i) asks for pair i and the pairs just after
-//   it; Skip(i) forgets a pair the walk leaves out, and what was asked below
-//   it; StepInto(i) is the walk being in pair i while the step it answers
-//   lives. When the ChildWalk ends, what was asked below its directories and
-//   not taken is forgotten. The pairs of a scan of side 2 after side 1's
+//   Look(i) asks for pair i and the pairs just after it; Skip(i) forgets a
+//   pair the walk leaves out, and what was asked below it; StepInto(i) is
+//   the walk being in pair i while the step it answers lives. When the
+//   ChildWalk ends, what was asked below its directories and not taken is
+//   forgotten. The pairs of a scan of side 2 after side 1's
 //   (Scan::AfterSide1) come after all of side 1's, and no worker goes below
 //   them.
 // - Workers read the waiting pairs in the order the walk will take them, so
@@ -40,8 +40,8 @@
 //   many of those were read before the walk came to them (done), and how
 //   many were read again although they were asked for (misses).
 //
-// Threads: every call here is the run thread's; the workers only run the
-// reads ReadAhead gives them. ReadAhead is the engine's part; the calls are
+// Threads: every call here is the run thread's (WaitForReadsUnder too); the
+// workers only run the reads ReadAhead gives them. ReadAhead is the engine's part; the calls are
 // doors to the one installed (installed_part.h). Without one nothing is read
 // ahead and every list is read when it is taken.
 #pragma once

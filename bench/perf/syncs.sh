@@ -41,6 +41,7 @@ for n in ${SIZES:-100000}; do
   "$twinfold" "$w1/" "$w2" TwoWay /r /q >/dev/null || true
   bench "two-way-nochange-$n" 1 "" "Update2=1.2" \
     Twinfold "'$twinfold' '$w1/' '$w2' TwoWay /r /q" \
+    "/force" "'$twinfold' '$w1/' '$w2' TwoWay /r /q /force" \
     Update2 "'$twinfold' '$w1/' '$w2' Update2 /r /q"
   memory "two-way-nochange-$n memory KiB" "" - "'$twinfold' '$w1/' '$w2' TwoWay /r /q" \
     Update2 "'$twinfold' '$w1/' '$w2' Update2 /r /q"

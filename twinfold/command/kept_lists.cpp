@@ -30,6 +30,8 @@ bool KeptLists::Keep(const std::string& fileSet, std::unique_ptr<FileList>& list
     // A link leads to a file the touches do not follow, one that leads
     // nowhere may lead somewhere once the walk has made it.
     if (list->HoldsLinks || !list->UnreadableNames.empty()) return false;
+    // A directory held open takes a descriptor for as long as the list is kept.
+    if (list->HoldsDirectory()) return false;
     const std::size_t entries = list->Files.size() + list->Subdirs.size() + 1;
     if (entries > room_ || Lists.count(fileSet)) return false;
     room_ -= entries;

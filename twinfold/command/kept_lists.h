@@ -4,8 +4,8 @@
 // Contract:
 // - KeptLists gathers lists, by side text, up to a bound of entries (files
 //   and subdirectories) in all; Keep answers false when the list would pass
-//   it, or holds a link or a name it could not read (the caller then lets
-//   the list go, and the walk reads it again).
+//   it, holds a link or a name it could not read, or holds its directory
+//   open (the caller then lets the list go, and the walk reads it again).
 // - KeepForWalk(store) hands a store to the walk, run's thread only, at the
 //   touch clock of that moment; it replaces any store handed before.
 // - TakeKeptList(fileSet) answers the kept list of that text, its marks and

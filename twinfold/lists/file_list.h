@@ -89,6 +89,8 @@ public:
     // is not on a network share. The run's thread only, or the worker that
     // reads the list ahead before the run takes it.
     const std::shared_ptr<const plat::OpenDirectory>& HeldDirectory() const;
+    // Whether MyPath is held open now.
+    bool HoldsDirectory() const { return held_ != nullptr; }
 
     NameRule Names = PairNames();
     // The list that the last Mark or PairWith paired with; Partner indices

@@ -19,7 +19,14 @@ namespace {
 struct Candidate {
     std::string path, newTarget;  // newTarget only for a copy
 };
-using Key = std::pair<std::int64_t, std::int64_t>;  // size, ticks
+using Key = std::pair<std::int64_t, std::int64_t>;  // size, whole seconds
+
+// A share that keeps whole seconds (SFTP) shows a copied file's time cut to
+// its second: a move is found by the second.
+Key KeyOf(std::int64_t size, plat::FileTime time) {
+    const std::int64_t s = time.ticks / plat::TicksPerSecond - (time.ticks % plat::TicksPerSecond < 0 ? 1 : 0);
+    return {size, s};
+}
 
 struct Move {
     std::string oldTarget, newTarget;
@@ -74,13 +81,13 @@ bool Take(const std::unordered_map<std::string, std::size_t>& index, const std::
 
 void OfferDeleted(const std::string& targetPath, std::int64_t size, plat::FileTime time, int side) {
     if (!Options().FindMoves || Options().DryRun || size <= 0) return;
-    F().deleted[side][{size, time.ticks}].push_back({targetPath, {}});
+    F().deleted[side][KeyOf(size, time)].push_back({targetPath, {}});
 }
 
 void OfferCopied(const std::string& sourcePath, const std::string& newTarget, std::int64_t size, plat::FileTime time,
                  int side) {
     if (!Options().FindMoves || Options().DryRun || size <= 0) return;
-    F().copied[side][{size, time.ticks}].push_back({sourcePath, newTarget});
+    F().copied[side][KeyOf(size, time)].push_back({sourcePath, newTarget});
 }
 
 long SettleFoundMoves(int side) {

@@ -1,7 +1,7 @@
 // Moves found ("/moves"): before a mirror changes anything, its survey of the whole walk
 // pairs each file the mirror would delete from the target with the one file
 // it would copy there under another path, where both are the only ones of
-// their size and last-write time, and (up to kMovedCompared bytes) the same
+// their size and last-write second, and (up to kMovedCompared bytes) the same
 // bytes. Such a file is renamed on the target instead: by the copy that
 // would have made the new path, or by the deletion that would have removed
 // the old one, whichever comes first ("Moving <old> to <new>"); the other is

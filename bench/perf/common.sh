@@ -96,3 +96,17 @@ memory() {
     shift 2
   done
 }
+
+# Starts the SSHFS share of scripts/share in $scratch/share, stopped when the
+# script ends, and reads its names (SHARE_MOUNT, SHARE_EXPORT). Where the
+# share cannot be had the script ends here with 0 (scripts/share said why).
+start_share() {
+  share=$scratch/share
+  local rc=0
+  "$repo/scripts/share" start "$share" || rc=$?
+  [ $rc != 77 ] || exit 0
+  [ $rc = 0 ] || exit $rc
+  trap '"$repo/scripts/share" stop "$share"' EXIT
+  # shellcheck disable=SC1091
+  source "$share/share.env"
+}

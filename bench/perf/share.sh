@@ -21,14 +21,7 @@ source "$(dirname "$0")/common.sh"
 fraction=${FRACTION:-0.05}
 n=${FILES:-10000}
 rclone_limit=${RCLONE_LIMIT:-180}
-share=$scratch/share
-rc=0
-"$repo/scripts/share" start "$share" || rc=$?
-[ $rc != 77 ] || exit 0
-[ $rc = 0 ] || exit $rc
-trap '"$repo/scripts/share" stop "$share"' EXIT
-# shellcheck disable=SC1091
-source "$share/share.env"
+start_share
 have_rclone=0
 command -v rclone >/dev/null || need rclone rclone
 command -v rclone >/dev/null && have_rclone=1 || echo "  rclone cannot be installed here: its rows are left out" >&2

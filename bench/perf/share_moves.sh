@@ -10,14 +10,7 @@ RUNS=${RUNS:-3}
 source "$(dirname "$0")/common.sh"
 n=${FILES:-1000}
 kib=${KIB:-100}
-share=$scratch/share
-rc=0
-"$repo/scripts/share" start "$share" || rc=$?
-[ $rc != 77 ] || exit 0
-[ $rc = 0 ] || exit $rc
-trap '"$repo/scripts/share" stop "$share"' EXIT
-# shellcheck disable=SC1091
-source "$share/share.env"
+start_share
 x=$SHARE_EXPORT m=$SHARE_MOUNT src=$scratch/moved$n
 if [ "$(cat "$src.done" 2>/dev/null)" != "$n x $kib KiB" ]; then
   rm -rf "$src" "$src.done"

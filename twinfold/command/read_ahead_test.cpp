@@ -24,6 +24,11 @@ protected:
             for (const char* sub : {"a", "b", "c"}) ts::WriteFile(dir_ / (std::string(side) + "/" + sub + "/f.dat"), "f");
         engine_.Start(4, {});
     }
+    // The workers end before the options they read are reset.
+    void TearDown() override {
+        engine_.End();
+        lt::ListsTest::TearDown();
+    }
     std::string Dir(const char* side) const { return dir_ / side + ts::Sep(); }
     // A walk over the subdirectory pairs a, b and c of L and R.
     std::unique_ptr<ChildWalk> Walk() const {

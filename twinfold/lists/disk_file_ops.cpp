@@ -210,12 +210,17 @@ void CopyErrorLine(const std::string& source, unsigned error) {
 using LineSink = std::function<void(const std::string&)>;
 
 plat::Result CopyWithRetries(const CopyPaths& p, const CopyTarget& to, const LineSink& say) {
-    bool first = true;
+    // One reference caught, so that the attempt needs no memory of its own.
+    struct Attempts {
+        const CopyPaths& p;
+        const CopyTarget& to;
+        bool first = true;
+    } a{p, to};
     return WithRetries(
-        [&] {
-            const bool held = first;
-            first = false;
-            return held ? CopyWatchedHeld(p, to) : CopyOrLanded(p, to);
+        [&a] {
+            const bool held = a.first;
+            a.first = false;
+            return held ? CopyWatchedHeld(a.p, a.to) : CopyOrLanded(a.p, a.to);
         },
         "copy", p.source, p.target, say);
 }
@@ -386,7 +391,7 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
         if (done) done(ok);
         return;
     }
-    const CopyPaths p{dir + name, to.dir + to.name, name, held.source.get(), held.target.get()};
+    CopyPaths p{dir + name, to.dir + to.name, name, held.source.get(), held.target.get()};
     NoteWorkInto(to.dir);
     if (state == TargetDirState::Missing) {
         // The first copy into a missing directory makes it, with its lines,
@@ -410,7 +415,7 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
     }
     ClearLeftoversOnce(to.dir);
     Effects effects = CopyEffects(p);
-    const auto job = std::make_shared<const CopyJob>(CopyJob{p, to, std::move(done), DirsMade(), ShareTroubles()});
+    const auto job = std::make_shared<const CopyJob>(CopyJob{std::move(p), to, std::move(done), DirsMade(), ShareTroubles()});
     auto work = [job] { return RunCopy(job); };
     // Small files go to a worker a few at a time; with retries each copy may
     // wait, and waits on its own.

@@ -28,5 +28,6 @@ std::string PathKey(std::string_view path) {
         i = end + 1;
     }
     if (key.size() > 1 && key.back() == '/') key.pop_back();
-    return PairNames() == NameRule::IgnoreCase ? plat::FoldNameCase(key) : key;
+    if (PairNames() == NameRule::IgnoreCase) return plat::FoldNameCase(key);
+    return key;
 }

@@ -207,21 +207,28 @@ void CopyErrorLine(const std::string& source, unsigned error) {
     std::cout << '\a' << std::flush;
 }
 
-plat::Result CopyWithRetries(const CopyPaths& p, const CopyTarget& to, std::ostream& out) {
-    bool first = true;
+using LineSink = std::function<void(const std::string&)>;
+
+plat::Result CopyWithRetries(const CopyPaths& p, const CopyTarget& to, const LineSink& say) {
+    // One reference caught, so that the attempt needs no memory of its own.
+    struct Attempts {
+        const CopyPaths& p;
+        const CopyTarget& to;
+        bool first = true;
+    } a{p, to};
     return WithRetries(
-        [&] {
-            const bool held = first;
-            first = false;
-            return held ? CopyWatchedHeld(p, to) : CopyOrLanded(p, to);
+        [&a] {
+            const bool held = a.first;
+            a.first = false;
+            return held ? CopyWatchedHeld(a.p, a.to) : CopyOrLanded(a.p, a.to);
         },
-        "copy", p.source, p.target, [&out](const std::string& line) { out << line << EndLine; });
+        "copy", p.source, p.target, say);
 }
 
 bool CopyInSteps(const CopyPaths& p, const CopyTarget& to, std::ostream& out, unsigned& error) {
     CopyingLine(p, out);
     ClearLeftoversOnce(to.dir);
-    const plat::Result copied = CopyWithRetries(p, to, out);
+    const plat::Result copied = CopyWithRetries(p, to, [&out](const std::string& line) { out << line << EndLine; });
     if (copied) return true;
     error = copied.Error();
     return AfterFailedAttempt(p, to, out, error);
@@ -251,37 +258,60 @@ constexpr std::size_t CopiesPerBatch = 16;
 
 void AnnounceInOrder(const std::string& line) { PrintInOrder(line + "\n"); }
 
+// A worker's copy, made once and shared by its work and its retirement.
+struct CopyJob {
+    CopyPaths p;
+    CopyTarget to;
+    std::function<void(bool)> done;
+    std::uint64_t dirsMadeBefore;
+    std::uint64_t troublesBefore;
+};
+
 // Taken in on the run's own thread, in order: the lines of the copy, and what
 // a run on one thread would have done after the attempt the worker made.
-Retirement TakeInCopy(const CopyPaths& p, const CopyTarget& to, bool copied, unsigned error,
-                      std::uint64_t dirsMadeBefore, std::uint64_t troublesBefore, const std::function<void(bool)>& done,
-                      const std::string& retries) {
-    return [=] {
-        NoteWorkDone(to.dir);
-        CopyingLine(p, std::cout);
-        if (!retries.empty()) PrintInOrder(retries);
-        bool ok = copied;
-        if (!ok && plat::Interrupted()) {
-            // The run is ending: the failure is said, nothing is tried again.
-            CopyErrorLine(p.source, error);
-            NoteTrouble();
-            CountTroubleLine(TroubleLine::Error);
-        } else if (!ok) {
-            FlushHeldLines();
-            // The run made a directory since the work was handed out: where
-            // one thread copies, the attempt came after it. A worker out of
-            // descriptors gave its work back.
-            ok = (DirsMade() != dirsMadeBefore || error == plat::err::TooManyOpenFiles) && CopyWatched(p, to);
-            // A worker may have been the first to meet a share that dropped,
-            // with an error that looked final then.
-            if (!ok && Options().Retries > 0 && (ShareTroubles() != troublesBefore || ShareTroubledLately()))
-                ok = static_cast<bool>(CopyAgainWithRetries(p, to, std::cout, true));
-            unsigned lastError = error;
-            if (!ok) ok = AfterFailedAttempt(p, to, std::cout, lastError);
-            if (!ok) Failed(p.source, lastError);
-        }
-        if (done) done(ok);
-    };
+void TakeInCopy(const CopyJob& job, bool copied, unsigned error, const std::string& retries) {
+    const CopyPaths& p = job.p;
+    const CopyTarget& to = job.to;
+    NoteWorkDone(to.dir);
+    CopyingLine(p, std::cout);
+    if (!retries.empty()) PrintInOrder(retries);
+    bool ok = copied;
+    if (!ok && plat::Interrupted()) {
+        // The run is ending: the failure is said, nothing is tried again.
+        CopyErrorLine(p.source, error);
+        NoteTrouble();
+        CountTroubleLine(TroubleLine::Error);
+    } else if (!ok) {
+        FlushHeldLines();
+        // The run made a directory since the work was handed out: where
+        // one thread copies, the attempt came after it. A worker out of
+        // descriptors gave its work back.
+        ok = (DirsMade() != job.dirsMadeBefore || error == plat::err::TooManyOpenFiles) && CopyWatched(p, to);
+        // A worker may have been the first to meet a share that dropped,
+        // with an error that looked final then.
+        if (!ok && Options().Retries > 0 && (ShareTroubles() != job.troublesBefore || ShareTroubledLately()))
+            ok = static_cast<bool>(CopyAgainWithRetries(p, to, std::cout, true));
+        unsigned lastError = error;
+        if (!ok) ok = AfterFailedAttempt(p, to, std::cout, lastError);
+        if (!ok) Failed(p.source, lastError);
+    }
+    if (job.done) job.done(ok);
+}
+
+// On a worker: the copy and its retries, whose lines go out with the copy's.
+Retirement RunCopy(const std::shared_ptr<const CopyJob>& job) {
+    std::string retries;
+    const plat::Result result = CopyWithRetries(job->p, job->to, [&retries](const std::string& line) {
+        retries += line;
+        retries += '\n';
+    });
+    const bool copied = static_cast<bool>(result);
+    const unsigned error = result.Error();
+    // The retirement tries again or ends the run: until then nothing
+    // that reads or writes these files starts.
+    if (!copied) WorkFailed(Options().Terminate ? MayEndRun::Yes : MayEndRun::No);
+    if (!copied && error == plat::err::TooManyOpenFiles) WorkPool::GiveWay();
+    return [job, copied, error, retries = std::move(retries)] { TakeInCopy(*job, copied, error, retries); };
 }
 
 }  // namespace
@@ -361,7 +391,7 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
         if (done) done(ok);
         return;
     }
-    const CopyPaths p{dir + name, to.dir + to.name, name, held.source.get(), held.target.get()};
+    CopyPaths p{dir + name, to.dir + to.name, name, held.source.get(), held.target.get()};
     NoteWorkInto(to.dir);
     if (state == TargetDirState::Missing) {
         // The first copy into a missing directory makes it, with its lines,
@@ -384,26 +414,15 @@ void DiskFileCopyInOrder(const std::string& dir, const std::string& name, const 
         return;
     }
     ClearLeftoversOnce(to.dir);
-    const std::uint64_t dirsMade = DirsMade();
-    const std::uint64_t troubles = ShareTroubles();
-    auto work = [=] {
-        // Retries wait here, on the worker; their lines go out with the copy's.
-        std::ostringstream retries;
-        const plat::Result result = CopyWithRetries(p, to, retries);
-        const bool copied = static_cast<bool>(result);
-        const unsigned error = result.Error();
-        // The retirement tries again or ends the run: until then nothing
-        // that reads or writes these files starts.
-        if (!copied) WorkFailed(Options().Terminate ? MayEndRun::Yes : MayEndRun::No);
-        if (!copied && error == plat::err::TooManyOpenFiles) WorkPool::GiveWay();
-        return TakeInCopy(p, to, copied, error, dirsMade, troubles, done, retries.str());
-    };
+    Effects effects = CopyEffects(p);
+    const auto job = std::make_shared<const CopyJob>(CopyJob{std::move(p), to, std::move(done), DirsMade(), ShareTroubles()});
+    auto work = [job] { return RunCopy(job); };
     // Small files go to a worker a few at a time; with retries each copy may
     // wait, and waits on its own.
     if (size < SmallCopy && Options().Retries == 0)
-        HandOutSmall(work, CopyEffects(p), static_cast<std::size_t>(size) + 4096, CopiesPerBatch, DirectoryKey(to.dir));
+        HandOutSmall(std::move(work), effects, static_cast<std::size_t>(size) + 4096, CopiesPerBatch, DirectoryKey(to.dir));
     else
-        HandOut(work, CopyEffects(p), DirectoryKey(to.dir));
+        HandOut(std::move(work), std::move(effects), DirectoryKey(to.dir));
 }
 
 void DiskFileMove(const std::string& dir, const std::string& name, const CopyTarget& listedTo) {

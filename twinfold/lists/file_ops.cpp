@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 #include <unordered_set>
 
 #include "platform/file_system.h"
@@ -23,11 +24,12 @@ namespace {
 
 class SeenNames {
 public:
-    // True the first time a name is offered.
+    // True the first time a name is offered. The names are the list's own,
+    // which stay in place while its operations run.
     bool First(const std::string& name) { return seen_.insert(name).second; }
 
 private:
-    std::unordered_set<std::string> seen_;
+    std::unordered_set<std::string_view> seen_;
 };
 
 // The operations act on an entry that is marked, not left alone, and not

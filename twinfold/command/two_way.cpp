@@ -476,10 +476,13 @@ void StartTwoWay(const FileList& top1, const FileList& top2) {
     s.old = std::move(*shared);
     s.next.Files.reserve(s.old.Files.size());
     // From each file's directory up, until one noted already: its parents are too.
+    std::string dir;
     for (const auto& f : s.old.Files)
         for (std::size_t slash = f.first.rfind('/'); slash != std::string::npos && slash > 0;
-             slash = f.first.rfind('/', slash - 1))
-            if (!s.oldDirs.insert(f.first.substr(0, slash + 1)).second) break;
+             slash = f.first.rfind('/', slash - 1)) {
+            dir.assign(f.first, 0, slash + 1);
+            if (!s.oldDirs.insert(dir).second) break;
+        }
 }
 
 void TwoWay(FileList& list1, FileList& list2) {

@@ -216,7 +216,13 @@ public:
     }
 
 private:
-    std::string Key(const std::string& name) const { return rel_ + name; }
+    // One buffer for every key of the pair: a lookup allocates nothing. The
+    // key is good until the next call.
+    const std::string& Key(const std::string& name) {
+        key_.assign(rel_);
+        key_ += name;
+        return key_;
+    }
 
     void Choose() {
         const bool firstRun = S().firstRun;
@@ -336,13 +342,13 @@ private:
         for (const Plan& p : plans_) {
             const FileInf* f1 = p.i1 >= 0 ? &E1(p) : nullptr;
             const FileInf* f2 = p.i2 >= 0 ? &E2(p) : nullptr;
-            const std::string key = Key(f1 ? f1->Name : f2->Name);
             const bool wasConflict = conflict < conflicts_.size() && conflicts_[conflict] == static_cast<std::size_t>(&p - plans_.data());
             if (wasConflict) {
                 const FileInf& loser = p.wins1 ? *f2 : *f1;
                 if (conflictCopied_[conflict]) next.Files[Key(ConflictName(loser.Name))] = EntryOf(loser);
                 ++conflict;
             }
+            const std::string& key = Key(f1 ? f1->Name : f2->Name);
             switch (p.step) {
             case Step::Keep:
                 if (f1 && f2 && Alike(*f1, *f2)) Note(key, EntryOf(*f1));
@@ -367,7 +373,7 @@ private:
 
     FileList& l1_;
     FileList& l2_;
-    std::string rel_;
+    std::string rel_, key_;
     std::vector<Plan> plans_;
     std::vector<std::size_t> conflicts_;
     std::vector<bool> conflictCopied_;
@@ -426,12 +432,15 @@ const SyncRecord* ReadSharedRecord(const std::string& top1, const std::string& t
 TwoWayDeletions CountTwoWayDeletions(FileList& list1, FileList& list2, const SyncRecord& record,
                                      const std::string& below) {
     TwoWayDeletions d;
+    std::string key = below;
     EachName(
         list1, list2,
         [&](int i1, int i2) {
             const FileInf* f1 = EntryAt(list1, i1);
             const FileInf* f2 = EntryAt(list2, i2);
-            const Plan p = Decide(f1, f2, Find(record, below + (f1 ? f1->Name : f2->Name)), false);
+            key.resize(below.size());
+            key += f1 ? f1->Name : f2->Name;
+            const Plan p = Decide(f1, f2, Find(record, key), false);
             d.Side1 += p.step == Step::Delete1 ? 1 : 0;
             d.Side2 += p.step == Step::Delete2 ? 1 : 0;
             // A file new on one side may be one that moved there from a name
@@ -467,10 +476,13 @@ void StartTwoWay(const FileList& top1, const FileList& top2) {
     s.old = std::move(*shared);
     s.next.Files.reserve(s.old.Files.size());
     // From each file's directory up, until one noted already: its parents are too.
+    std::string dir;
     for (const auto& f : s.old.Files)
         for (std::size_t slash = f.first.rfind('/'); slash != std::string::npos && slash > 0;
-             slash = f.first.rfind('/', slash - 1))
-            if (!s.oldDirs.insert(f.first.substr(0, slash + 1)).second) break;
+             slash = f.first.rfind('/', slash - 1)) {
+            dir.assign(f.first, 0, slash + 1);
+            if (!s.oldDirs.insert(dir).second) break;
+        }
 }
 
 void TwoWay(FileList& list1, FileList& list2) {

@@ -24,6 +24,12 @@ protected:
             for (const char* sub : {"a", "b", "c"}) ts::WriteFile(dir_ / (std::string(side) + "/" + sub + "/f.dat"), "f");
         engine_.Start(4, {});
     }
+    // A pair left to the workers may still be read: the options it reads
+    // are reset only once they have stopped.
+    void TearDown() override {
+        engine_.End();
+        lt::ListsTest::TearDown();
+    }
     std::string Dir(const char* side) const { return dir_ / side + ts::Sep(); }
     // A walk over the subdirectory pairs a, b and c of L and R.
     std::unique_ptr<ChildWalk> Walk() const {

@@ -100,7 +100,9 @@ ReadAhead::~ReadAhead() = default;
 std::unique_ptr<FileList> ReadAhead::Read(Reading* r, const std::string& fileSet) {
     if (!r || r->claimed.exchange(true)) return nullptr;
     const ReadingNow reading(*this, fileSet);
-    return std::make_unique<Disk_FileList>(fileSet);
+    auto list = std::make_unique<Disk_FileList>(fileSet);
+    list->IndexNames();
+    return list;
 }
 
 namespace {

@@ -24,7 +24,8 @@ protected:
             for (const char* sub : {"a", "b", "c"}) ts::WriteFile(dir_ / (std::string(side) + "/" + sub + "/f.dat"), "f");
         engine_.Start(4, {});
     }
-    // The workers end before the options they read are reset.
+    // A pair left to the workers may still be read: the options it reads
+    // are reset only once they have stopped.
     void TearDown() override {
         engine_.End();
         lt::ListsTest::TearDown();

@@ -3,6 +3,8 @@
 #include "twinfold/lists/file_list.h"
 
 #include <iostream>
+#include <utility>
+#include <vector>
 
 #include "platform/processors.h"
 #include "platform/text_encoding.h"
@@ -65,6 +67,7 @@ void FileList::BuildNameIndex() const {
     nameIndex_.assign(capacity, Slot{0, -1});
     caseSibling_.assign(Files.size(), false);
     const std::size_t mask = capacity - 1;
+    std::vector<std::pair<int, int>> repeats;  // (entry, first of its name)
     for (int i = 0; i < NFiles(); ++i) {
         const std::string& name = Files[static_cast<std::size_t>(i)].Name;
         const std::uint32_t hash = NameHash(name, Names);
@@ -77,11 +80,20 @@ void FileList::BuildNameIndex() const {
             const std::string& first = Files[static_cast<std::size_t>(slot.index)].Name;
             if (slot.hash == hash && SameName(first, name, Names)) {
                 if (first != name) caseSibling_[static_cast<std::size_t>(slot.index)] = caseSibling_[i] = true;
+                repeats.emplace_back(i, slot.index);
                 break;
             }
         }
     }
+    // A repeat of the first spelling shares the siblings another spelling
+    // gave its first entry, so each entry's own flag is the whole answer.
+    for (const auto& [i, first] : repeats)
+        if (caseSibling_[static_cast<std::size_t>(first)]) caseSibling_[static_cast<std::size_t>(i)] = true;
     indexedCount_ = NFiles();
+}
+
+void FileList::IndexNames() const {
+    if (indexedCount_ != NFiles()) BuildNameIndex();
 }
 
 int FileList::FindName(const std::string& name) const {
@@ -98,10 +110,7 @@ int FileList::FindName(const std::string& name) const {
 
 bool FileList::HasCaseSibling(int index) const {
     if (indexedCount_ != NFiles()) BuildNameIndex();
-    if (caseSibling_[static_cast<std::size_t>(index)]) return true;
-    // The first entry of a name is noted whenever another spelling follows.
-    const int first = FindName(Files[static_cast<std::size_t>(index)].Name);
-    return first >= 0 && caseSibling_[static_cast<std::size_t>(first)];
+    return caseSibling_[static_cast<std::size_t>(index)];
 }
 
 bool FileList::HasUnreadable(const std::string& name) const {

@@ -75,6 +75,9 @@ public:
     // -1. The first call builds a hash index of the names; it is rebuilt only
     // if the number of entries changed.
     int FindName(const std::string& name) const;
+    // Builds that index now, on a worker that reads the list ahead, so that
+    // the pairing on the run's thread finds it made.
+    void IndexNames() const;
     // True when another entry's name differs from this one's, yet is the same
     // name under Names (two files that differ only in letter case).
     bool HasCaseSibling(int index) const;
